@@ -1,0 +1,26 @@
+// The commands of plakora-cli. Each command lives in its own source file and registers itself
+// with PLAKORA_CLI_COMMAND, so adding a command touches no other file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct CliCommand {
+    std::string Name;
+    std::string Usage;    // arguments, as shown by "plakora-cli help"
+    std::string Summary;  // one line
+    // Answers the process exit code: 0 on success, 1 on a failure (message already on stderr),
+    // 2 on wrong usage.
+    int (*Run)(const std::vector<std::string> &Args);
+};
+
+const std::vector<CliCommand> &CliCommands();
+bool RegisterCliCommand(CliCommand Command);
+
+// Prints "usage: plakora-cli NAME USAGE" to stderr and answers 2.
+int CliUsageError(const std::string &Name);
+
+#define PLAKORA_CLI_CONCAT2(a, b) a##b
+#define PLAKORA_CLI_CONCAT(a, b) PLAKORA_CLI_CONCAT2(a, b)
+#define PLAKORA_CLI_COMMAND(...) \
+    static const bool PLAKORA_CLI_CONCAT(RegisteredCliCommand, __LINE__) = RegisterCliCommand(CliCommand{__VA_ARGS__})

@@ -1,0 +1,50 @@
+// Exceptions and the basic string type of the platform layer.
+//
+// Text is held as raw bytes in the system's code page, as the program's files store it; Qt
+// strings stay inside the platform layer.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+using String = std::string;
+
+class Exception : public std::runtime_error {
+public:
+    explicit Exception(const String &message) : std::runtime_error(message) {}
+    String Message() const { return what(); }
+};
+
+// Declares an exception class deriving from Base with the same constructor.
+#define PLAKORA_EXCEPTION(Name, Base)                                  \
+    class Name : public Base {                                         \
+    public:                                                            \
+        explicit Name(const String &message) : Base(message) {}        \
+    }
+
+// Raised to end an operation silently: callers that catch it show nothing.
+class EAbort : public Exception {
+public:
+    EAbort() : Exception("Operation aborted") {}
+    explicit EAbort(const String &message) : Exception(message) {}
+};
+
+PLAKORA_EXCEPTION(EOutOfMemory, Exception);
+PLAKORA_EXCEPTION(EConvertError, Exception);
+PLAKORA_EXCEPTION(EInvalidOperation, Exception);
+PLAKORA_EXCEPTION(EInvalidGraphic, Exception);
+PLAKORA_EXCEPTION(EInvalidGraphicOperation, Exception);
+PLAKORA_EXCEPTION(EListError, Exception);
+PLAKORA_EXCEPTION(EStringListError, Exception);
+PLAKORA_EXCEPTION(EComponentError, Exception);
+PLAKORA_EXCEPTION(EStreamError, Exception);
+PLAKORA_EXCEPTION(EFCreateError, EStreamError);
+PLAKORA_EXCEPTION(EFOpenError, EStreamError);
+PLAKORA_EXCEPTION(EFilerError, EStreamError);
+PLAKORA_EXCEPTION(EReadError, EFilerError);
+PLAKORA_EXCEPTION(EWriteError, EFilerError);
+PLAKORA_EXCEPTION(EClassNotFound, EFilerError);
+PLAKORA_EXCEPTION(EMethodNotFound, EFilerError);
+PLAKORA_EXCEPTION(EInvalidImage, EFilerError);
+PLAKORA_EXCEPTION(EPropertyError, Exception);
