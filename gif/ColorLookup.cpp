@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-TColorPalette WebPalette()
+TPalette WebPalette()
 {
-    TColorPalette Palette;
+    TPalette Palette;
     Palette.reserve(216);
     for (int I = 0; I < 6; ++I)
         for (int J = 0; J < 6; ++J)
@@ -13,27 +13,14 @@ TColorPalette WebPalette()
     return Palette;
 }
 
-const TColorPalette &SystemPalette20()
-{
-    static const TColorPalette Palette = {
-        {0, 0, 0, 0},       {128, 0, 0, 0},     {0, 128, 0, 0},     {128, 128, 0, 0},
-        {0, 0, 128, 0},     {128, 0, 128, 0},   {0, 128, 128, 0},   {192, 192, 192, 0},
-        {192, 220, 192, 0}, {166, 202, 240, 0}, // first ten
-        {255, 251, 240, 0}, {160, 160, 164, 0}, {128, 128, 128, 0}, {255, 0, 0, 0},
-        {0, 255, 0, 0},     {255, 255, 0, 0},   {0, 0, 255, 0},     {255, 0, 255, 0},
-        {0, 255, 255, 0},   {255, 255, 255, 0}, // last ten
-    };
-    return Palette;
-}
-
 // The halftone palette is the twenty static colours around a device-independent set: the 6x6x6
 // cube of the web palette and twenty grays that, with the cube's own six, make an evenly spaced
 // ramp of 26 steps from black to white.
-static TColorPalette MakeHalftonePalette()
+static TPalette MakeHalftonePalette()
 {
-    const TColorPalette &System = SystemPalette20();
-    TColorPalette Palette(System.begin(), System.begin() + 10);
-    for (const TPaletteColor &C : WebPalette())
+    const TPalette System = SystemPalette20();
+    TPalette Palette(System.begin(), System.begin() + 10);
+    for (const TPaletteEntry &C : WebPalette())
         Palette.push_back(C);
     for (int Step = 1; Step < 25; ++Step)
         if (Step % 5 != 0) {
@@ -44,9 +31,9 @@ static TColorPalette MakeHalftonePalette()
     return Palette;
 }
 
-const TColorPalette &HalftonePalette()
+const TPalette &HalftonePalette()
 {
-    static const TColorPalette Palette = MakeHalftonePalette();
+    static const TPalette Palette = MakeHalftonePalette();
     return Palette;
 }
 
@@ -73,14 +60,14 @@ uint8_t TMonochromeLookup::Lookup(uint8_t Red, uint8_t Green, uint8_t Blue, uint
     return White ? 1 : 0;
 }
 
-TFastColorLookup::TFastColorLookup(const TColorPalette &Palette)
+TFastColorLookup::TFastColorLookup(const TPalette &Palette)
     : TColorLookup(int(Palette.size() > 256 ? 256 : Palette.size()))
 {
     FInverse.fill(-1);
     for (int I = 0; I < FColors; ++I) {
-        const TPaletteColor &C = Palette[I];
+        const TPaletteEntry &C = Palette[I];
         FPalette[I] = C;
-        int16_t &Cell = FInverse[Key(C.Red, C.Green, C.Blue)];
+        int16_t &Cell = FInverse[Key(C.peRed, C.peGreen, C.peBlue)];
         if (Cell == -1)
             Cell = int16_t(I);
     }
@@ -91,8 +78,8 @@ int TFastColorLookup::Nearest(int Red, int Green, int Blue) const
 {
     int Best = 0, BestDistance = 196608;
     for (int I = 0; I < FColors; ++I) {
-        const TPaletteColor &C = FPalette[I];
-        int Distance = std::abs(C.Red - Red) + std::abs(C.Green - Green) + std::abs(C.Blue - Blue);
+        const TPaletteEntry &C = FPalette[I];
+        int Distance = std::abs(C.peRed - Red) + std::abs(C.peGreen - Green) + std::abs(C.peBlue - Blue);
         if (Distance < BestDistance) {
             Best = I;
             BestDistance = Distance;
@@ -106,9 +93,9 @@ uint8_t TFastColorLookup::Lookup(uint8_t Red, uint8_t Green, uint8_t Blue, uint8
     int16_t &Cell = FInverse[Key(Red, Green, Blue)];
     if (Cell == -1)
         Cell = int16_t(Nearest(Red, Green, Blue));
-    const TPaletteColor &C = FPalette[Cell];
-    R = C.Red;
-    G = C.Green;
-    B = C.Blue;
+    const TPaletteEntry &C = FPalette[Cell];
+    R = C.peRed;
+    G = C.peGreen;
+    B = C.peBlue;
     return uint8_t(Cell);
 }

@@ -7,12 +7,10 @@
 #include <array>
 
 // 216 entries; entry i*36 + j*6 + k is (51*i, 51*j, 51*k).
-TColorPalette WebPalette();
-// The classic 20 static system colours: ten at the start of a system palette, ten at its end.
-const TColorPalette &SystemPalette20();
+TPalette WebPalette();
 // The classic 256-entry halftone palette: the first ten system colours, the 6x6x6 cube, twenty
 // further grays, the last ten system colours.
-const TColorPalette &HalftonePalette();
+const TPalette &HalftonePalette();
 
 class TColorLookup {
 public:
@@ -53,13 +51,13 @@ public:
 // same answer, which makes results depend on the order of lookups.
 class TFastColorLookup final : public TColorLookup {
 public:
-    explicit TFastColorLookup(const TColorPalette &Palette);
+    explicit TFastColorLookup(const TPalette &Palette);
     uint8_t Lookup(uint8_t Red, uint8_t Green, uint8_t Blue, uint8_t &R, uint8_t &G, uint8_t &B) override;
 
 private:
     static int Key(uint8_t Red, uint8_t Green, uint8_t Blue) { return ((Blue >> 3) << 10) | ((Green >> 3) << 5) | (Red >> 3); }
     int Nearest(int Red, int Green, int Blue) const;
 
-    std::array<TPaletteColor, 256> FPalette{};
+    std::array<TPaletteEntry, 256> FPalette{};
     std::array<int16_t, 32768> FInverse;
 };

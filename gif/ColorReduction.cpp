@@ -3,44 +3,44 @@
 #include "Dither.h"
 #include "Quantize.h"
 
-static std::unique_ptr<TColorPalette> GrayPalette(std::initializer_list<uint8_t> Grays)
+static std::unique_ptr<TPalette> GrayPalette(std::initializer_list<uint8_t> Grays)
 {
-    auto Palette = std::make_unique<TColorPalette>();
+    auto Palette = std::make_unique<TPalette>();
     for (uint8_t Gray : Grays)
         Palette->push_back({Gray, Gray, Gray, PaletteFlagNoCollapse});
     return Palette;
 }
 
-std::unique_ptr<TColorPalette> CreateReductionPalette(const TRGBImageView &Source, TColorReduction Reduction,
-                                                      int ReductionBits, const TColorPalette *CustomPalette)
+std::unique_ptr<TPalette> CreateReductionPalette(const TRGBImageView &Source, TColorReduction Reduction,
+                                                      int ReductionBits, const TPalette *CustomPalette)
 {
     switch (Reduction) {
-    case rmWindows20: return std::make_unique<TColorPalette>(SystemPalette20());
-    case rmWindows256: return std::make_unique<TColorPalette>(HalftonePalette());
+    case rmWindows20: return std::make_unique<TPalette>(SystemPalette20());
+    case rmWindows256: return std::make_unique<TPalette>(HalftonePalette());
     case rmWindowsGray: return GrayPalette({0, 128, 192, 255});
     case rmMonochrome: return GrayPalette({0, 255});
     case rmGrayScale: {
-        auto Palette = std::make_unique<TColorPalette>();
+        auto Palette = std::make_unique<TPalette>();
         for (int I = 0; I < 256; ++I)
             Palette->push_back({uint8_t(I), uint8_t(I), uint8_t(I), PaletteFlagNoCollapse});
         return Palette;
     }
-    case rmNetscape: return std::make_unique<TColorPalette>(WebPalette());
+    case rmNetscape: return std::make_unique<TPalette>(WebPalette());
     case rmQuantize:
         if (ReductionBits < 1 || ReductionBits > 8)
             throw GIFException("Invalid Bits Per Pixel value");
-        return std::make_unique<TColorPalette>(CreateOptimizedPalette({Source}, 1 << ReductionBits, 8, false));
-    case rmQuantizeWindows: return std::make_unique<TColorPalette>(CreateOptimizedPalette({Source}, 256, 8, true));
+        return std::make_unique<TPalette>(CreateOptimizedPalette({Source}, 1 << ReductionBits, 8, false));
+    case rmQuantizeWindows: return std::make_unique<TPalette>(CreateOptimizedPalette({Source}, 256, 8, true));
     case rmPalette:
         if (!CustomPalette)
             return nullptr;
-        return std::make_unique<TColorPalette>(*CustomPalette);
+        return std::make_unique<TPalette>(*CustomPalette);
     case rmNone: break;
     }
     return nullptr;
 }
 
-std::unique_ptr<TColorLookup> CreateReductionLookup(TColorReduction Reduction, const TColorPalette &Palette)
+std::unique_ptr<TColorLookup> CreateReductionLookup(TColorReduction Reduction, const TPalette &Palette)
 {
     switch (Reduction) {
     case rmMonochrome: return std::make_unique<TMonochromeLookup>();
@@ -73,11 +73,11 @@ static void DitherRows(const TRGBImageView &Source, TDitherEngine &Engine, uint8
 }
 
 bool ReduceColorBuffer(const TRGBImageView &Source, TColorReduction Reduction, TDitherMode DitherMode,
-                       int ReductionBits, const TColorPalette *CustomPalette, TIndexedImage &Result)
+                       int ReductionBits, const TPalette *CustomPalette, TIndexedImage &Result)
 {
     Result = TIndexedImage();
     CheckView(Source);
-    std::unique_ptr<TColorPalette> Palette = CreateReductionPalette(Source, Reduction, ReductionBits, CustomPalette);
+    std::unique_ptr<TPalette> Palette = CreateReductionPalette(Source, Reduction, ReductionBits, CustomPalette);
     if (!Palette)
         return false;
     std::unique_ptr<TColorLookup> Lookup = CreateReductionLookup(Reduction, *Palette);

@@ -8,11 +8,11 @@
 
 // The palette a method uses on Source; no palette for rmNone, rmPalette without CustomPalette and
 // values outside TColorReduction.
-std::unique_ptr<TColorPalette> CreateReductionPalette(const TRGBImageView &Source, TColorReduction Reduction,
-                                                      int ReductionBits, const TColorPalette *CustomPalette);
+std::unique_ptr<TPalette> CreateReductionPalette(const TRGBImageView &Source, TColorReduction Reduction,
+                                                      int ReductionBits, const TPalette *CustomPalette);
 
 // The lookup a method uses with Palette.
-std::unique_ptr<TColorLookup> CreateReductionLookup(TColorReduction Reduction, const TColorPalette &Palette);
+std::unique_ptr<TColorLookup> CreateReductionLookup(TColorReduction Reduction, const TPalette &Palette);
 
 // Reduces Source to indexes into the method's palette, dithered by DitherMode. Answers false,
 // leaving Result empty, when the method, its palette or the dither mode cannot be used (rmNone
@@ -20,4 +20,4 @@ std::unique_ptr<TColorLookup> CreateReductionLookup(TColorReduction Reduction, c
 // GIFException "Invalid image dimensions"; ReductionBits outside 1..8 for rmQuantize raises
 // "Invalid Bits Per Pixel value".
 bool ReduceColorBuffer(const TRGBImageView &Source, TColorReduction Reduction, TDitherMode DitherMode,
-                       int ReductionBits, const TColorPalette *CustomPalette, TIndexedImage &Result);
+                       int ReductionBits, const TPalette *CustomPalette, TIndexedImage &Result);

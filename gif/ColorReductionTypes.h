@@ -3,7 +3,7 @@
 // unit's edge).
 #pragma once
 
-#include "platform/SysUtils.h"
+#include "platform/Graphics.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -35,19 +35,8 @@ enum TDitherMode {
     dmBurkes,
 };
 
-// One palette entry as the platform's logical palettes hold it.
-struct TPaletteColor {
-    uint8_t Red = 0;
-    uint8_t Green = 0;
-    uint8_t Blue = 0;
-    uint8_t Flags = 0;
-    bool operator==(const TPaletteColor &) const = default;
-};
-
 // Palette flag that keeps an entry from being mapped onto another one of the same colour.
 constexpr uint8_t PaletteFlagNoCollapse = 4;
-
-using TColorPalette = std::vector<TPaletteColor>;
 
 // A 24-bit image: rows top to bottom, each Width pixels of blue, green, red bytes.
 struct TRGBImageView {
@@ -64,7 +53,7 @@ struct TIndexedImage {
     int Width = 0;
     int Height = 0;
     std::vector<uint8_t> Pixels;
-    TColorPalette Palette;
+    TPalette Palette;
 
     bool Empty() const { return Pixels.empty(); }
 };

@@ -74,7 +74,7 @@ void TColorQuantizer::ProcessImage(const TRGBImageView &Image)
     }
 }
 
-static void CollectLeaves(const TOctreeNode *Node, TColorPalette &Table)
+static void CollectLeaves(const TOctreeNode *Node, TPalette &Table)
 {
     if (!Node)
         return;
@@ -90,14 +90,14 @@ static void CollectLeaves(const TOctreeNode *Node, TColorPalette &Table)
         CollectLeaves(Child.get(), Table);
 }
 
-TColorPalette TColorQuantizer::GetColorTable() const
+TPalette TColorQuantizer::GetColorTable() const
 {
-    TColorPalette Table;
+    TPalette Table;
     CollectLeaves(FRoot.get(), Table);
     return Table;
 }
 
-TColorPalette CreateOptimizedPalette(const std::vector<TRGBImageView> &Images, int Colors, int ColorBits, bool Windows)
+TPalette CreateOptimizedPalette(const std::vector<TRGBImageView> &Images, int Colors, int ColorBits, bool Windows)
 {
     if (Images.empty())
         throw GIFException("Invalid bitmap list");
@@ -107,13 +107,13 @@ TColorPalette CreateOptimizedPalette(const std::vector<TRGBImageView> &Images, i
     TColorQuantizer Quantizer(Colors, ColorBits);
     for (const TRGBImageView &Image : Images)
         Quantizer.ProcessImage(Image);
-    TColorPalette Computed = Quantizer.GetColorTable();
+    TPalette Computed = Quantizer.GetColorTable();
     Computed.resize(Colors);
 
     if (!Windows)
         return Computed;
-    const TColorPalette &System = SystemPalette20();
-    TColorPalette Palette(System.begin(), System.begin() + 10);
+    const TPalette System = SystemPalette20();
+    TPalette Palette(System.begin(), System.begin() + 10);
     Palette.insert(Palette.end(), Computed.begin(), Computed.end());
     Palette.insert(Palette.end(), System.begin() + 10, System.end());
     return Palette;

@@ -28,7 +28,7 @@ public:
     // Adds every pixel, rows from the top, left to right, keeping at most MaxColors leaves.
     void ProcessImage(const TRGBImageView &Image);
     // The leaves' average colours, depth first, children in index order.
-    TColorPalette GetColorTable() const;
+    TPalette GetColorTable() const;
     int LeafCount() const { return FLeafCount; }
 
 private:
@@ -46,4 +46,4 @@ private:
 // 256 entries: the 20 system colours at 0..9 and 246..255 and 236 computed colours between them;
 // otherwise it has Colors entries. Entries the quantizer leaves unfilled are black.
 // An empty list raises GIFException "Invalid bitmap list".
-TColorPalette CreateOptimizedPalette(const std::vector<TRGBImageView> &Images, int Colors, int ColorBits, bool Windows);
+TPalette CreateOptimizedPalette(const std::vector<TRGBImageView> &Images, int Colors, int ColorBits, bool Windows);

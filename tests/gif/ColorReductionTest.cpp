@@ -38,14 +38,14 @@ TEST(ColorLookup, NetscapeMapsToTheNearestMultipleOf51)
 
 TEST(ColorLookup, NetscapeIndexesAreWebPaletteEntries)
 {
-    TColorPalette Web = WebPalette();
+    TPalette Web = WebPalette();
     ASSERT_EQ(Web.size(), 216u);
     TNetscapeColorLookup Lookup;
     uint8_t R, G, B;
     for (int I = 0; I < 216; ++I) {
-        const TPaletteColor &C = Web[size_t(I)];
-        ASSERT_EQ(Lookup.Lookup(C.Red, C.Green, C.Blue, R, G, B), I);
-        EXPECT_EQ(C.Flags, 0);
+        const TPaletteEntry &C = Web[size_t(I)];
+        ASSERT_EQ(Lookup.Lookup(C.peRed, C.peGreen, C.peBlue, R, G, B), I);
+        EXPECT_EQ(C.peFlags, 0);
     }
 }
 
@@ -72,7 +72,7 @@ TEST(ColorLookup, FastLookupTakesTheSmallestSumAndLowestIndexOnTies)
 TEST(ColorLookup, FastLookupRemembersOneAnswerPerCell)
 {
     // 56 and 63 share a 5-5-5 cell; whichever is asked first decides for both.
-    TColorPalette Palette = {{0, 0, 0, 0}, {118, 0, 0, 0}};
+    TPalette Palette = {{0, 0, 0, 0}, {118, 0, 0, 0}};
     TFastColorLookup HighFirst(Palette);
     CheckLookup(HighFirst, {63, 0, 0, 1, 118, 0, 0});
     CheckLookup(HighFirst, {56, 0, 0, 1, 118, 0, 0});
@@ -86,23 +86,23 @@ TEST(ColorLookup, FastLookupRemembersOneAnswerPerCell)
 
 TEST(Palettes, SystemAndHalftoneTables)
 {
-    const TColorPalette &System = SystemPalette20();
+    const TPalette System = SystemPalette20();
     ASSERT_EQ(System.size(), 20u);
-    EXPECT_EQ(System[0], (TPaletteColor{0, 0, 0, 0}));
-    EXPECT_EQ(System[8], (TPaletteColor{192, 220, 192, 0}));
-    EXPECT_EQ(System[19], (TPaletteColor{255, 255, 255, 0}));
+    EXPECT_EQ(System[0], (TPaletteEntry{0, 0, 0, 0}));
+    EXPECT_EQ(System[8], (TPaletteEntry{192, 220, 192, 0}));
+    EXPECT_EQ(System[19], (TPaletteEntry{255, 255, 255, 0}));
 
-    const TColorPalette &Halftone = HalftonePalette();
+    const TPalette &Halftone = HalftonePalette();
     ASSERT_EQ(Halftone.size(), 256u);
     EXPECT_TRUE(std::equal(System.begin(), System.begin() + 10, Halftone.begin()));
     EXPECT_TRUE(std::equal(System.begin() + 10, System.end(), Halftone.begin() + 246));
-    TColorPalette Web = WebPalette();
+    TPalette Web = WebPalette();
     EXPECT_TRUE(std::equal(Web.begin(), Web.end(), Halftone.begin() + 10));
     std::set<int> Grays;
     for (int I = 226; I < 246; ++I) {
-        const TPaletteColor &C = Halftone[size_t(I)];
-        EXPECT_TRUE(C.Red == C.Green && C.Green == C.Blue && C.Red % 51 != 0) << I;
-        Grays.insert(C.Red);
+        const TPaletteEntry &C = Halftone[size_t(I)];
+        EXPECT_TRUE(C.peRed == C.peGreen && C.peGreen == C.peBlue && C.peRed % 51 != 0) << I;
+        Grays.insert(C.peRed);
     }
     EXPECT_EQ(Grays.size(), 20u);
     EXPECT_EQ(*Grays.begin(), 10);
@@ -120,7 +120,7 @@ TEST(Quantizer, ReducesTheDeepestMostRecentNodeFirst)
     TColorQuantizer Quantizer(2, 8);
     Quantizer.ProcessImage(Image.View());
     EXPECT_EQ(Quantizer.LeafCount(), 2);
-    EXPECT_EQ(Quantizer.GetColorTable(), (TColorPalette{{0, 0, 0, 0}, {255, 255, 255, 0}}));
+    EXPECT_EQ(Quantizer.GetColorTable(), (TPalette{{0, 0, 0, 0}, {255, 255, 255, 0}}));
 }
 
 TEST(Quantizer, PaletteAveragesMergedColours)
@@ -130,8 +130,8 @@ TEST(Quantizer, PaletteAveragesMergedColours)
     Image.Set(1, 0, 12, 22, 32);
     Image.Set(2, 0, 12, 22, 32);
     Image.Set(3, 0, 250, 0, 0);
-    TColorPalette Palette = CreateOptimizedPalette({Image.View()}, 2, 8, false);
-    EXPECT_EQ(Palette, (TColorPalette{{11, 21, 31, 0}, {250, 0, 0, 0}}));
+    TPalette Palette = CreateOptimizedPalette({Image.View()}, 2, 8, false);
+    EXPECT_EQ(Palette, (TPalette{{11, 21, 31, 0}, {250, 0, 0, 0}}));
     EXPECT_THROW(CreateOptimizedPalette({}, 8, 8, false), GIFException);
 }
 
@@ -139,7 +139,7 @@ struct TPaletteCase {
     TColorReduction Reduction;
     int Bits;
     size_t Size;
-    TPaletteColor Last;
+    TPaletteEntry Last;
 };
 
 TEST(ReduceColors, PaletteSizePerMethod)
@@ -147,7 +147,7 @@ TEST(ReduceColors, PaletteSizePerMethod)
     TTestImage Image(5, 1); // five distinct colours
     for (int X = 0; X < 5; ++X)
         Image.Set(X, 0, uint8_t(40 * X), 0, 0);
-    TColorPalette Custom = {{1, 2, 3, 0}, {4, 5, 6, 0}, {7, 8, 9, 0}};
+    TPalette Custom = {{1, 2, 3, 0}, {4, 5, 6, 0}, {7, 8, 9, 0}};
     for (const TPaletteCase &Case : std::initializer_list<TPaletteCase>{
              {rmWindows20, 8, 20, {255, 255, 255, 0}},
              {rmWindows256, 8, 256, {255, 255, 255, 0}},
@@ -175,8 +175,8 @@ TEST(ReduceColors, QuantizeWindowsPutsComputedColoursBetweenSystemColours)
     Image.Set(1, 0, 200, 100, 50);
     TIndexedImage Result;
     ASSERT_TRUE(ReduceColorBuffer(Image.View(), rmQuantizeWindows, dmNearest, 8, nullptr, Result));
-    EXPECT_EQ(Result.Palette[10], (TPaletteColor{100, 50, 25, 0}));
-    EXPECT_EQ(Result.Palette[11], (TPaletteColor{200, 100, 50, 0}));
+    EXPECT_EQ(Result.Palette[10], (TPaletteEntry{100, 50, 25, 0}));
+    EXPECT_EQ(Result.Palette[11], (TPaletteEntry{200, 100, 50, 0}));
     EXPECT_EQ(Result.Palette[9], SystemPalette20()[9]);
     EXPECT_EQ(Result.Palette[246], SystemPalette20()[10]);
     EXPECT_EQ(Result.Pixels, (std::vector<uint8_t>{10, 11}));
@@ -187,7 +187,7 @@ TEST(ReduceColors, UnusableSettingsEndSilentlyWithoutAResult)
     TTestImage Image(2, 2);
     TIndexedImage Result;
     EXPECT_FALSE(ReduceColorBuffer(Image.View(), rmPalette, dmNearest, 8, nullptr, Result));
-    TColorPalette Empty;
+    TPalette Empty;
     EXPECT_FALSE(ReduceColorBuffer(Image.View(), rmPalette, dmNearest, 8, &Empty, Result));
     EXPECT_FALSE(ReduceColorBuffer(Image.View(), TColorReduction(99), dmNearest, 8, nullptr, Result));
     EXPECT_FALSE(ReduceColorBuffer(Image.View(), rmNetscape, TDitherMode(42), 8, nullptr, Result));

@@ -12,7 +12,7 @@
 static const TDitherMode AllModes[] = {dmNearest, dmFloydSteinberg, dmStucki, dmSierra, dmJaJuNI, dmSteveArche, dmBurkes};
 
 static std::vector<uint8_t> Reduce(const TTestImage &Image, TColorReduction Reduction, TDitherMode Mode,
-                                   const TColorPalette *Palette = nullptr)
+                                   const TPalette *Palette = nullptr)
 {
     TIndexedImage Result;
     EXPECT_TRUE(ReduceColorBuffer(Image.View(), Reduction, Mode, 8, Palette, Result));
@@ -36,7 +36,7 @@ TEST(Dither, OddRowsRunRightToLeft)
 {
     // 56 and 63 share one remembered lookup cell: the pixel visited first decides. Row 0 meets 63
     // first (left), row 1 meets 56 first (right).
-    TColorPalette Palette = {{0, 0, 0, 0}, {118, 0, 0, 0}};
+    TPalette Palette = {{0, 0, 0, 0}, {118, 0, 0, 0}};
     TTestImage Image(2, 2);
     Image.Set(0, 0, 63, 0, 0);
     Image.Set(1, 0, 70, 0, 0); // another cell
