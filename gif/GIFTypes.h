@@ -2,7 +2,10 @@
 // entry, the exception class, the message texts and the process-wide defaults.
 //
 // Nothing here depends on the toolkit; model, encoders and decoder build on these plain types.
+// GIFException, TColorReduction and TDitherMode come with the colour reduction types.
 #pragma once
+
+#include "ColorReductionTypes.h"
 
 #include "platform/SysUtils.h"
 
@@ -14,11 +17,6 @@ enum TGIFVersion { gvUnknown, gv87a, gv89a };
 enum TGIFSeverity { gsInfo, gsWarning, gsError };
 enum TDisposalMethod { dmNone, dmNoDisposal, dmBackground, dmPrevious };
 enum TGIFCompression { gcLZW, gcRLE };
-enum TColorReduction {
-    rmNone, rmWindows20, rmWindows256, rmWindowsGray, rmMonochrome, rmGrayScale, rmNetscape, rmQuantize,
-    rmQuantizeWindows, rmPalette
-};
-enum TDitherMode { dmNearest, dmFloydSteinberg, dmStucki, dmSierra, dmJaJuNI, dmSteveArche, dmBurkes };
 enum TGIFOptimizeOption { ooCrop, ooMerge, ooCleanup, ooColorMap, ooReduceColors };
 enum TGIFDrawOption {
     goAsync, goTransparent, goAnimate, goLoop, goLoopContinously, goValidateCanvas, goDirectDraw, goClearOnLoop,
@@ -63,8 +61,6 @@ using TGIFOptimizeOptions = TEnumSet<TGIFOptimizeOption>;
 using TGIFWarning = std::function<void(const void *Sender, TGIFSeverity Severity, const String &Message)>;
 // Progress of loading, saving, converting, copying and optimising; Percent is 0..100.
 using TGIFProgress = std::function<void(TGIFProgressStage Stage, int Percent, bool RedrawNow, const String &Message)>;
-
-PLAKORA_EXCEPTION(GIFException, Exception);
 
 // One colour table entry, as stored in the stream.
 struct TGIFColor {
