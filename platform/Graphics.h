@@ -1,0 +1,103 @@
+// Colours, palettes and the abstract graphic.
+//
+// TColor values are 0x00BBGGRR; negative values name system colours, which ColorToRGB turns into
+// the fixed classic scheme (never the desktop theme) so that images look the same everywhere.
+// A palette is a plain list of up to 256 entries, owned by whoever holds it.
+#pragma once
+
+#include "Streams.h"
+#include "SysUtils.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+// --- Stand-ins until the shared colour names land in Colors.h; remove this block then. ---
+using TColor = int32_t;
+constexpr TColor clBlack = 0x000000;
+constexpr TColor clWhite = 0xFFFFFF;
+constexpr TColor clNone = 0x1FFFFFFF;
+constexpr TColor clDefault = 0x20000000;
+constexpr TColor clSystemColor = int32_t(0xFF000000);
+constexpr TColor clBtnFace = clSystemColor | 15;
+constexpr TColor clWindow = clSystemColor | 5;
+constexpr TColor clWindowText = clSystemColor | 8;
+constexpr TColor RGB(uint8_t R, uint8_t G, uint8_t B) { return TColor(R | (G << 8) | (B << 16)); }
+constexpr uint8_t GetRValue(TColor C) { return uint8_t(C); }
+constexpr uint8_t GetGValue(TColor C) { return uint8_t(C >> 8); }
+constexpr uint8_t GetBValue(TColor C) { return uint8_t(C >> 16); }
+// --- end of stand-ins ---
+
+// A system colour (any negative TColor, index in the low byte) becomes its classic RGB value;
+// other colours pass unchanged.
+TColor ColorToRGB(TColor Color);
+
+struct TPaletteEntry {
+    uint8_t peRed = 0;
+    uint8_t peGreen = 0;
+    uint8_t peBlue = 0;
+    uint8_t peFlags = 0;
+    friend bool operator==(const TPaletteEntry &, const TPaletteEntry &) = default;
+};
+
+constexpr int MaxPaletteEntries = 256;
+using TPalette = std::vector<TPaletteEntry>;
+
+TPaletteEntry PaletteEntry(TColor Color);           // flags 0; system colours resolved
+TColor PaletteColor(const TPaletteEntry &Entry);
+// Index of the entry closest to R, G, B (squared distance, first wins on ties); -1 when empty.
+int NearestPaletteIndex(const TPalette &Palette, uint8_t R, uint8_t G, uint8_t B);
+
+// Black and white, the 16 colours of the classic VGA palette, and the 20 static colours of a
+// classic 256-colour display (ten at each end of its palette).
+TPalette MonochromePalette();
+TPalette SystemPalette16();
+TPalette SystemPalette20();
+// The palette a bitmap of Bits (1, 4 or 8) bits per pixel gets when it has none of its own:
+// black/white, the VGA 16, or the VGA 16 followed by the 216-colour cube (R, G, B in steps of 51).
+TPalette DefaultPalette(int Bits);
+
+class TCanvas;
+class TGraphic;
+
+using TGraphicNotifyEvent = std::function<void(TGraphic *Sender)>;
+
+// An image that can be drawn, streamed and measured. Descendants: TBitmap, the QImage-backed
+// formats, and the GIF document.
+class TGraphic {
+public:
+    TGraphic() = default;
+    TGraphic(const TGraphic &) = delete;
+    TGraphic &operator=(const TGraphic &) = delete;
+    virtual ~TGraphic() = default;
+
+    virtual int Width() const = 0;
+    virtual int Height() const = 0;
+    virtual void SetWidth(int Value) = 0;
+    virtual void SetHeight(int Value) = 0;
+    virtual bool Empty() const = 0;
+    bool Transparent() const { return FTransparent; }
+    virtual void SetTransparent(bool Value);
+    bool Modified() const { return FModified; }
+    void SetModified(bool Value);
+
+    // Copies Source's image; a null Source empties this graphic. Raises EConvertError when the
+    // two classes cannot be converted.
+    virtual void Assign(const TGraphic *Source);
+
+    // Reads the graphic's own file format from the stream's position.
+    virtual void LoadFromStream(TStream &Stream) = 0;
+    virtual void SaveToStream(TStream &Stream) = 0;
+    void LoadFromFile(const String &FileName);
+    void SaveToFile(const String &FileName);
+
+    TGraphicNotifyEvent OnChange;
+
+protected:
+    // Marks the graphic modified and fires OnChange.
+    virtual void Changed();
+
+private:
+    bool FTransparent = false;
+    bool FModified = false;
+};
