@@ -9,7 +9,13 @@
 
 using TColor = int32_t;
 
+constexpr TColor clSystemColor = TColor(0x80000000u);
 constexpr TColor SystemColor(int Index) { return TColor(0x80000000u | unsigned(Index)); }
+
+constexpr TColor RGB(uint8_t R, uint8_t G, uint8_t B) { return TColor(R | (G << 8) | (B << 16)); }
+constexpr uint8_t GetRValue(TColor C) { return uint8_t(C); }
+constexpr uint8_t GetGValue(TColor C) { return uint8_t(C >> 8); }
+constexpr uint8_t GetBValue(TColor C) { return uint8_t(C >> 16); }
 
 constexpr TColor clScrollBar = SystemColor(0);
 constexpr TColor clBackground = SystemColor(1);
