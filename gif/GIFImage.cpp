@@ -416,12 +416,6 @@ void TGIFImage::Progress(TGIFProgressStage Stage, int Percent, bool RedrawNow, c
         OnProgress(Stage, Percent, RedrawNow, Message);
 }
 
-void TGIFImage::Changed()
-{
-    if (OnChange)
-        OnChange();
-}
-
 void TGIFImage::SetDrawOptions(TGIFDrawOptions Value)
 {
     if (Value == FDrawOptions)
@@ -449,16 +443,4 @@ void TGIFImage::ReservePixelMemory(int64_t OldBytes, int64_t NewBytes)
     if (NewBytes > OldBytes && Total > PixelMemoryLimit)
         throw GIFException(sPixelMemoryLimit);
     FPixelMemory = std::max<int64_t>(Total, 0);
-}
-
-void TGIFImage::SaveToFile(const String &FileName)
-{
-    TFileStream Stream(FileName, fmCreate);
-    SaveToStream(Stream);
-}
-
-void TGIFImage::LoadFromFile(const String &FileName)
-{
-    TFileStream Stream(FileName, fmOpenRead);
-    LoadFromStream(Stream);
 }

@@ -8,7 +8,11 @@
 #include "GIFExtensions.h"
 #include "GIFItem.h"
 
+#include "platform/Graphics.h"
+
 #include <functional>
+
+class TBitmap;
 
 class TGIFHeader : public TGIFItem {
 public:
@@ -103,6 +107,11 @@ public:
     // Reads and decodes the image data into freshly allocated pixel memory.
     void Decompress(TStream &Stream);
 
+    // Takes a platform graphic as the frame's pixels and local table (GIFBitmap): bitmaps of 1, 4
+    // and 8 bits are copied, others reduced with the document's colour reduction settings.
+    void AssignGraphic(const TGraphic &Source);
+    void AssignBitmap(const TBitmap &Source);
+
     // Cropping and merging; defined with the colour-map optimisation (GIFOptimize).
     void Crop();
     void Merge(TGIFSubImage *Previous);
@@ -134,18 +143,22 @@ public:
     void LoadFromStream(TStream &Stream) override;
 };
 
-class TGIFImage {
+// The document: a platform graphic holding the frames of one GIF stream.
+class TGIFImage : public TGraphic {
 public:
     TGIFImage();
-    virtual ~TGIFImage();
-    TGIFImage(const TGIFImage &) = delete;
-    TGIFImage &operator=(const TGIFImage &) = delete;
+    ~TGIFImage() override;
 
     void Clear();
     void NewImage() { Clear(); }
     // Appends a frame; the document takes ownership. Returns its index.
     int Add(TGIFSubImage *SubImage);
+    // Appends a new frame made from a platform graphic (GIFBitmap); the document is unchanged when
+    // the conversion fails.
+    int Add(const TGraphic &Source);
     void Assign(const TGIFImage &Source);
+    // Another document is copied; any other graphic becomes the only frame (GIFBitmap).
+    void Assign(const TGraphic *Source) override;
 
     TGIFImageList &Images() { return FImages; }
     const TGIFImageList &Images() const { return FImages; }
@@ -153,11 +166,11 @@ public:
     const TGIFHeader &Header() const { return FHeader; }
     TGIFColorMap &GlobalColorMap() { return FHeader.ColorMap(); }
 
-    bool Empty() const { return FImages.Count() == 0; }
-    int Width() const { return FHeader.Descriptor().ScreenWidth; }
-    int Height() const { return FHeader.Descriptor().ScreenHeight; }
-    void SetWidth(int Value);
-    void SetHeight(int Value);
+    bool Empty() const override { return FImages.Count() == 0; }
+    int Width() const override { return FHeader.Descriptor().ScreenWidth; }
+    int Height() const override { return FHeader.Descriptor().ScreenHeight; }
+    void SetWidth(int Value) override;
+    void SetHeight(int Value) override;
     // The highest version of the frames; gvUnknown without frames.
     TGIFVersion GetVersion() const;
     int ColorResolution() const;
@@ -174,15 +187,14 @@ public:
     // Moves the only frame's local table into an empty global table.
     void Pack();
 
-    void SaveToStream(TStream &Stream);
-    void LoadFromStream(TStream &Stream);
-    void SaveToFile(const String &FileName);
-    void LoadFromFile(const String &FileName);
+    void SaveToStream(TStream &Stream) override;
+    void LoadFromStream(TStream &Stream) override;
 
     // Calls OnWarning when assigned.
     virtual void Warning(const void *Sender, TGIFSeverity Severity, const String &Message);
     void Progress(TGIFProgressStage Stage, int Percent, bool RedrawNow, const String &Message);
-    void Changed();
+    // Marks the document modified and fires OnChange.
+    void Changed() override { TGraphic::Changed(); }
 
     // Colour-map optimisation; defined with it (GIFOptimize).
     void OptimizeColorMap();
@@ -200,12 +212,11 @@ public:
     TDitherMode DitherMode = GIFImageDefaultDitherMode;
     TGIFCompression Compression = GIFImageDefaultCompression;
     int ThreadPriority = GIFImageDefaultThreadPriority;
-    uint32_t DrawBackgroundColor = GIFNoColor;
+    TColor DrawBackgroundColor = clNone;
     // Most bytes of pixel memory the frames of this document may hold together.
     int64_t PixelMemoryLimit = GIFImageDefaultPixelMemoryLimit;
     TGIFWarning OnWarning;
     TGIFProgress OnProgress;
-    std::function<void()> OnChange;
 
     // Accounts a frame's pixel memory change against PixelMemoryLimit; raises GIFException when
     // the limit would be passed.

@@ -200,5 +200,3 @@ inline bool PaletteDevice = false;
 inline bool DoAutoDither = false;
 inline bool GIFImageRenderOnLoad = false;
 inline bool GIFImageOptimizeOnStream = false;
-// The platform's "no colour" value: the initial DrawBackgroundColor.
-inline constexpr uint32_t GIFNoColor = 0x1FFFFFFF;

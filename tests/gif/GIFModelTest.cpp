@@ -148,7 +148,7 @@ TEST(GIFImage, SettingsAndDefaults)
     EXPECT_EQ(Image.DrawOptions().Bits(), 0x060Fu);
     EXPECT_EQ(Image.ColorReduction, rmNetscape);
     EXPECT_EQ(Image.ReductionBits(), 8);
-    EXPECT_EQ(Image.DrawBackgroundColor, 0x1FFFFFFFu);
+    EXPECT_EQ(Image.DrawBackgroundColor, clNone);
     for (int Bad : {2, 9})
         EXPECT_THROW(Image.SetReductionBits(Bad), GIFException) << Bad;
     Image.SetAnimationSpeed(5000);
