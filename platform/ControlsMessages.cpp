@@ -186,8 +186,6 @@ bool RunMessage(TWidgetHost &Host, TMessage &M)
     DeliverToControl(Host.Control, M);
     if (!Guard)
         return true;
-    if (!Host.DefaultRan && M.QtEvent)
-        M.QtEvent->accept();
     return Host.DefaultRan ? Host.DefaultResult : true;
 }
 

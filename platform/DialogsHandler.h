@@ -3,7 +3,7 @@
 // them and to see what was asked.
 #pragma once
 
-#include "Graphics.h"
+#include "Colors.h"
 #include "SysUtils.h"
 
 #include <deque>

@@ -119,7 +119,6 @@ TRect TCustomForm::WidgetGeometry() const
 {
     if (Parent())
         return BoundsRect();
-    const TRect M = FrameMargins();
     const int Menu = FMenu && FMenu->Items()->Count() > 0 ? MenuBarHeight : 0;
     const TRect C = ClientRect();
     return Bounds(Left(), Top(), C.Width(), C.Height() + Menu);
@@ -149,10 +148,8 @@ void TCustomForm::WidgetGeometryChanged()
     }
     const QPoint Pos = Widget()->pos();
     const TRect M = FrameMargins();
-    const int Menu = FMenu && FMenu->Items()->Count() > 0 ? MenuBarHeight : 0;
     const int W = FClient->width() + M.Left + M.Right;
     const int H = FClient->height() + M.Top + M.Bottom;
-    (void)Menu;
     if (Pos.x() == Left() && Pos.y() == Top() && W == Width() && H == Height())
         return;
     const bool Resized = W != Width() || H != Height();
@@ -349,7 +346,8 @@ void TCustomForm::BringToFront()
         TControl::BringToFront();
         return;
     }
-    if (Widget()->isVisible()) {
+    // The offscreen platform has no stacking of windows.
+    if (Widget()->isVisible() && QGuiApplication::platformName() != QLatin1String("offscreen")) {
         Widget()->raise();
         Widget()->activateWindow();
     }
