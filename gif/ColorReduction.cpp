@@ -1,6 +1,7 @@
 #include "ColorReduction.h"
 
 #include "Dither.h"
+#include "GIFTypes.h"
 #include "Quantize.h"
 
 static std::unique_ptr<TPalette> GrayPalette(std::initializer_list<uint8_t> Grays)
@@ -28,7 +29,7 @@ std::unique_ptr<TPalette> CreateReductionPalette(const TRGBImageView &Source, TC
     case rmNetscape: return std::make_unique<TPalette>(WebPalette());
     case rmQuantize:
         if (ReductionBits < 1 || ReductionBits > 8)
-            throw GIFException("Invalid Bits Per Pixel value");
+            throw GIFException(sInvalidBitSize);
         return std::make_unique<TPalette>(CreateOptimizedPalette({Source}, 1 << ReductionBits, 8, false));
     case rmQuantizeWindows: return std::make_unique<TPalette>(CreateOptimizedPalette({Source}, 256, 8, true));
     case rmPalette:
@@ -54,7 +55,7 @@ std::unique_ptr<TColorLookup> CreateReductionLookup(TColorReduction Reduction, c
 static void CheckView(const TRGBImageView &Source)
 {
     if (Source.Width > 0 && Source.Height > 0 && (!Source.Bits || Source.Stride < std::ptrdiff_t(Source.Width) * 3))
-        throw GIFException("Unsupported PixelFormat");
+        throw GIFException(sInvalidPixelFormat);
 }
 
 // Walks each row in the engine's direction; the engine advances the column itself.
@@ -87,7 +88,7 @@ bool ReduceColorBuffer(const TRGBImageView &Source, TColorReduction Reduction, T
     if (!Engine)
         return false;
     if (Source.Width <= 0 || Source.Height <= 0)
-        throw GIFException("Invalid image dimensions");
+        throw GIFException(sBadDimension);
 
     std::vector<uint8_t> Pixels(size_t(Source.Width) * size_t(Source.Height));
     DitherRows(Source, *Engine, Pixels.data());

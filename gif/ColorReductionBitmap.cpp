@@ -1,5 +1,6 @@
 #include "ColorReductionBitmap.h"
 
+#include "GIFTypes.h"
 #include "Quantize.h"
 
 #include <cstring>
@@ -27,9 +28,9 @@ TDIBWriter::TDIBWriter(TBitmap &Bitmap, const TPalette &Palette, int Height, int
     : FBitmap(Bitmap), FPalette(Palette), FHeight(Height), FWidth(Width)
 {
     if (PixelFormat != pf8bit && PixelFormat != pf24bit)
-        throw GIFException("Unsupported PixelFormat");
+        throw GIFException(sInvalidPixelFormat);
     if (Width <= 0 || Height <= 0)
-        throw GIFException("Invalid image dimensions");
+        throw GIFException(sBadDimension);
     FBits = PixelFormatBits(PixelFormat);
     if (FPalette.size() > 256)
         FPalette.resize(256);
@@ -44,7 +45,7 @@ void TDIBWriter::CreateDIB()
             throw std::bad_alloc();
         FPixels.assign(size_t(Size), 0);
     } catch (const std::bad_alloc &) {
-        throw EOutOfMemory("Failed to allocate memory for GIF DIB");
+        throw EOutOfMemory(sOutOfMemDIB);
     }
 }
 
@@ -55,7 +56,7 @@ uint8_t *TDIBWriter::ScanLine(int Row)
     if (Row < 0 || Row >= FHeight)
         throw EInvalidGraphicOperation("Scan line index out of range");
     if (FPixels.empty())
-        throw GIFException("Image has no DIB");
+        throw GIFException(sNoDIB);
     return FPixels.data() + (FHeight - 1 - Row) * FStride;
 }
 

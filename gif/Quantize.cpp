@@ -1,6 +1,7 @@
 #include "Quantize.h"
 
 #include "ColorLookup.h"
+#include "GIFTypes.h"
 
 #include <algorithm>
 
@@ -100,7 +101,7 @@ TPalette TColorQuantizer::GetColorTable() const
 TPalette CreateOptimizedPalette(const std::vector<TRGBImageView> &Images, int Colors, int ColorBits, bool Windows)
 {
     if (Images.empty())
-        throw GIFException("Invalid bitmap list");
+        throw GIFException(sInvalidBitmapList);
     if (Windows)
         Colors = 236;
     Colors = std::clamp(Colors, 1, 256);
