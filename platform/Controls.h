@@ -11,6 +11,7 @@
 #include "Classes.h"
 #include "ControlsTypes.h"
 #include "Messages.h"
+#include "Menus.h"
 #include "Properties.h"
 
 #include <functional>
@@ -387,8 +388,15 @@ enum TControlPropGroup : unsigned {
     ppMouseHover = 1u << 20,    // OnMouseEnter, OnMouseLeave
 };
 
+// The defaults of a class's shared properties where classes differ.
+struct TControlDefaults {
+    TColor Color = clWindow;
+    bool ParentColor = true;
+    bool TabStop = false;
+};
+
 template <class C>
-void PublishControlProps(TPublisher<C> &P, unsigned Which, TColor ColorDefault = clWindow)
+void PublishControlProps(TPublisher<C> &P, unsigned Which, TControlDefaults D = {})
 {
     if (Which & ppAlign)
         P.Enum("Align", &TControl::Align, &TControl::SetAlign, alNone);
@@ -399,7 +407,7 @@ void PublishControlProps(TPublisher<C> &P, unsigned Which, TColor ColorDefault =
     if (Which & ppText)
         P.String("Text", &TControl::Text, &TControl::SetText);
     if (Which & ppColor)
-        P.Color("Color", &TControl::Color, &TControl::SetColor, ColorDefault).Stored(&TControl::IsColorStored);
+        P.Color("Color", &TControl::Color, &TControl::SetColor, D.Color).Stored(&TControl::IsColorStored);
     if (Which & ppDrag) {
         P.Integer("DragCursor", &TControl::DragCursor, &TControl::SetDragCursor, crDrag);
         P.Enum("DragMode", &TControl::DragMode, &TControl::SetDragMode, dmManual);
@@ -407,7 +415,7 @@ void PublishControlProps(TPublisher<C> &P, unsigned Which, TColor ColorDefault =
     if (Which & ppEnabled)
         P.Boolean("Enabled", &TControl::Enabled, &TControl::SetEnabled, true);
     if (Which & ppParentColor)
-        P.Boolean("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, true);
+        P.Boolean("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, D.ParentColor);
     if (Which & ppHints) {
         P.Boolean("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint, true);
         P.Boolean("ShowHint", &TControl::ShowHint, &TControl::SetShowHint, false)
@@ -418,7 +426,7 @@ void PublishControlProps(TPublisher<C> &P, unsigned Which, TColor ColorDefault =
     if constexpr (std::is_base_of_v<TWinControl, C>) {
         if (Which & ppTab) {
             P.Integer("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder);
-            P.Boolean("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop, false);
+            P.Boolean("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop, D.TabStop);
         }
     }
     if (Which & ppVisible)

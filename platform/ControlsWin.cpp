@@ -46,6 +46,9 @@ TWinControl::~TWinControl()
     if (FWidget) {
         HandleMap().erase(FHandle);
         FHost->Control = nullptr;
+        // The control is gone: nothing the widget reports while it is deleted may reach it.
+        FWidget->blockSignals(true);
+        QObject::disconnect(FWidget, nullptr, nullptr, nullptr);
         delete FWidget;
         FWidget = nullptr;
     }
