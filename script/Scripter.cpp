@@ -1,5 +1,6 @@
 #include "Scripter.h"
 
+#include "platform/Application.h"
 #include "platform/Properties.h"
 
 PLAKORA_PUBLISH(TDCScripter, P)
@@ -86,8 +87,8 @@ void TDCScripter::Fail(const EScriptError &Error, bool Show)
 {
     FErrorMessage = Error.Message();
     FErrorLine = Error.Line();
-    if (Show && OnError)
-        OnError(FErrorMessage);
+    if (Show)
+        Application->MessageBox(FErrorMessage, String(), MB_OK | MB_ICONSTOP);
 }
 
 void TDCScripter::CallProcedure(const String &Name)

@@ -5,7 +5,7 @@
 //   Scripter.AddObject("BannerForm", BannerForm);
 //   Scripter.SetScript(Text);
 //   try { Scripter.CallProcedure("GenerateFrame"); } catch (const EScriptError &) {}
-//   if (Scripter.Failed()) ...  // could not start (message already shown), or stopped
+//   if (Scripter.Failed()) ...  // could not start (a message box said why), or stopped
 #pragma once
 
 #include "ScriptEngine.h"
@@ -37,7 +37,8 @@ public:
     // EScriptSyntaxError when it cannot start, EScriptAbort when it was stopped.
     void CallProcedure(const String &Name);
 
-    // After a call: whether it failed to start the script or was stopped (then Aborted()).
+    // After a call: whether it failed to start the script or was stopped (then Aborted()). A
+    // script that cannot start is also reported in an application message box.
     bool Failed() const { return FFailed; }
     bool Aborted() const { return FAborted; }
     // The last call's error ("Line 3: ..."), and its line (0 when none or unknown).
@@ -51,10 +52,6 @@ public:
     void SetTimeLimit(int Milliseconds) { FGuard.SetTimeLimit(Milliseconds); }
     // Called about every 50 ms while a script runs (to let the user press Stop).
     void SetPoll(std::function<void()> Poll) { FGuard.SetPoll(std::move(Poll)); }
-
-    // Shows the message of a script that cannot start; the application routes it to a
-    // message box. Without a handler nothing is shown.
-    std::function<void(const String &Message)> OnError;
 
     void Notification(TComponent *AComponent, TOperation Operation) override;
 

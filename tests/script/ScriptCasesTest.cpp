@@ -3,6 +3,7 @@
 // limit; the others with the default.
 #include "ScriptFixtures.h"
 
+#include "platform/Application.h"
 #include "script/Scripter.h"
 
 #include <gtest/gtest.h>
@@ -61,8 +62,7 @@ String RunCase(const TScriptCase &Case)
     Scripter.AddObject("Out", &Log);
     if (Case.Script.stem().string().starts_with("runaway"))
         Scripter.SetTimeLimit(300);
-    String Shown;
-    Scripter.OnError = [&Shown](const String &Message) { Shown = Message; };
+    TScriptedDialogHandler Dialogs;
     String Ending;
     try {
         Scripter.CallProcedure("Main");
@@ -72,7 +72,8 @@ String RunCase(const TScriptCase &Case)
     } catch (const EScriptSyntaxError &E) {
         Ending = "cannot start: " + E.Message();
         EXPECT_TRUE(Scripter.Failed());
-        EXPECT_EQ(Shown, E.Message());
+        EXPECT_EQ(Dialogs.Boxes.size(), 1u);
+        EXPECT_EQ(Dialogs.Boxes.at(0).Text, E.Message());
     } catch (const EScriptError &E) {
         Ending = "error: " + E.Message();
         EXPECT_FALSE(Scripter.Failed());

@@ -3,6 +3,7 @@
 #include "ScriptFixtures.h"
 
 #include "platform/Properties.h"
+#include "platform/Application.h"
 #include "script/Scripter.h"
 
 #include <gtest/gtest.h>
@@ -14,14 +15,14 @@ protected:
     ScripterTest()
     {
         Scripter.AddObject("BannerForm", Form.get());
-        Scripter.OnError = [this](const String &Message) { Shown.push_back(Message); };
     }
 
     TScTestControl *Label() { return static_cast<TScTestControl *>(Form->FindComponent("Label1")); }
 
     std::unique_ptr<TScTestForm> Form = std::make_unique<TScTestForm>(nullptr);
     TDCScripter Scripter{nullptr};
-    std::vector<String> Shown;
+    TScriptedDialogHandler Dialogs;
+    const std::vector<TScriptedDialogHandler::TBox> &Shown = Dialogs.Boxes;
 };
 
 TEST_F(ScripterTest, DelphiScriptIsTheDefaultAndLanguageIsPublished)
@@ -58,7 +59,8 @@ TEST_F(ScripterTest, UnknownLanguageCannotStartAndSaysSo)
     EXPECT_TRUE(Scripter.Failed());
     EXPECT_FALSE(Scripter.Aborted());
     ASSERT_EQ(Shown.size(), 1u);
-    EXPECT_EQ(Shown[0], "Unknown script language: Klingon");
+    EXPECT_EQ(Shown[0].Text, "Unknown script language: Klingon");
+    EXPECT_EQ(Shown[0].Caption, Application->Title());
 }
 
 TEST_F(ScripterTest, FailureStateIsClearedByTheNextGoodCall)
