@@ -205,9 +205,10 @@ struct TDeclare : TStmt {
     TFlow Exec(TRuntime &R) const override;
 };
 
-// VBScript's On Error Resume Next / On Error GoTo 0.
+// VBScript's On Error Resume Next / On Error GoTo 0, and Err.Clear (ClearOnly).
 struct TOnError : TStmt {
     bool ResumeNext = false;
+    bool ClearOnly = false;
     TFlow Exec(TRuntime &R) const override;
 };
 

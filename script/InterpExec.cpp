@@ -266,8 +266,11 @@ TFlow TFor::Exec(TRuntime &R) const
     while (true) {
         R.Guard().Check();
         const int Order = ScriptCompare(Current, Last);
-        if (Descending ? Order < 0 : Order > 0)
+        if (Descending ? Order < 0 : Order > 0) {
+            // Like VBScript, leave the variable one step past the end.
+            Variable->Assign(R, Current);
             return flNormal;
+        }
         Variable->Assign(R, Current);
         const TFlow Flow = Body ? Body->Exec(R) : flNormal;
         if (Flow == flBreak)
@@ -419,7 +422,10 @@ TFlow TDeclare::Exec(TRuntime &R) const
 
 TFlow TOnError::Exec(TRuntime &R) const
 {
-    R.SetResumeNext(ResumeNext);
+    if (ClearOnly)
+        R.NoteError(EScriptError("", 0));
+    else
+        R.SetResumeNext(ResumeNext);
     return flNormal;
 }
 

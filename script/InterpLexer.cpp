@@ -268,9 +268,6 @@ std::vector<TToken> LexVB(const String &Text)
             VBNewLine(Sc);
             ++Sc.Line;
             ++Sc.I;
-        } else if (C == ':') {
-            VBNewLine(Sc);
-            ++Sc.I;
         } else if (C == '_' && !IsIdentChar(Sc.Peek(1))) {
             // A line continuation: skip to the next line.
             size_t J = Sc.I + 1;
@@ -295,7 +292,7 @@ std::vector<TToken> LexVB(const String &Text)
         } else if (C == '"') {
             VBString(Sc);
         } else if (!Sc.Symbol({"<=", ">=", "<>", "+", "-", "*", "/", "\\", "^", "&", "=", "<", ">", "(", ")", ",",
-                               "."})) {
+                               ".", ":"})) {
             Fail(Sc.Line, "Unexpected character '" + String(1, C) + "'");
         }
     }

@@ -20,8 +20,7 @@ struct TToken {
 
 // Both raise EScriptSyntaxError with the line for text they cannot read.
 std::vector<TToken> LexDelphi(const String &Text);
-// VBScript: line ends are tokens (tkNewLine), ':' separates statements like one, a '_' at the
-// end of a line joins it to the next.
+// VBScript: line ends are tokens (tkNewLine), a '_' at the end of a line joins it to the next.
 std::vector<TToken> LexVB(const String &Text);
 
 // A token for messages: 'end', end of script, end of line.

@@ -24,6 +24,12 @@ struct TScriptCase {
 const std::pair<const char *, const char *> Folders[] = {
     {"delphi", "DelphiScript"}, {"vbscript", "VBScript"}, {"javascript", "JavaScript"}, {"perl", "PerlScript"}};
 
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const TScriptCase &Case, std::ostream *Out)
+{
+    *Out << Case.Script.parent_path().filename().string() << "/" << Case.Script.filename().string();
+}
+
 std::vector<TScriptCase> FindCases()
 {
     std::vector<TScriptCase> Cases;

@@ -42,6 +42,7 @@ begin
     'a': Out.Line := 'a';
     'b': Out.Line := 'b';
   end;
+  I := 6;
   if I = 6 then Out.Line := 'if' else Out.Line := 'else';
   if I <> 6 then Out.Line := 'no' else if I = 6 then Out.Line := 'else if';
   if I in [1, 3, 5..7] then Out.Line := 'in set';
