@@ -274,12 +274,14 @@ void TReader::ReadOrdinal(TPersistent *Instance, const TPropInfo &Prop)
             Value = int32_t(uint32_t(Value));
     } else if ((Tag == vaFalse || Tag == vaTrue) && Prop.Kind == pkBoolean) {
         Value = Tag == vaTrue;
-    } else if (Tag == vaIdent && (Prop.Kind == pkEnumeration || Prop.Kind == pkColor)) {
+    } else if (Tag == vaIdent && (Prop.Kind == pkEnumeration || Prop.Kind == pkColor || Prop.Idents)) {
         const String Ident = FDriver.ReadStr();
         TColor Color = 0;
         if (Prop.Kind == pkColor) {
             Valid = IdentToColor(Ident, Color);
             Value = Color;
+        } else if (Prop.Idents) {
+            Valid = IdentToInt(*Prop.Idents, Ident, Value);
         } else {
             Value = Prop.EnumType->Value(Ident);
             Valid = Value >= 0;

@@ -29,6 +29,8 @@ PLAKORA_PUBLISH(TFxItem, P)
     P.Integer("Width", &TFxItem::Width, &TFxItem::Width, 50);
 }
 
+static const TIdentMap FxCursors = {{0, "crDefault"}, {-21, "crHandPoint"}};
+
 PLAKORA_PUBLISH(TFxComponent, P)
 {
     P.Integer("Left", &TFxComponent::Left, &TFxComponent::Left);
@@ -43,6 +45,7 @@ PLAKORA_PUBLISH(TFxComponent, P)
     P.Float("When", &TFxComponent::When, &TFxComponent::When, 0, ftDateTime);
     P.String("Caption", &TFxComponent::Caption, &TFxComponent::Caption);
     P.Color("Color", &TFxComponent::Color, &TFxComponent::Color, clBtnFace).Stored(&TFxComponent::IsColorStored);
+    P.Integer("Cursor", &TFxComponent::Cursor, &TFxComponent::Cursor, 0).Idents(FxCursors);
     P.Boolean("ParentColor", &TFxComponent::ParentColor, &TFxComponent::ParentColor, false);
     P.Object("Font", &TFxComponent::Font, &TFxComponent::SetFont);
     P.Object("Lines", &TFxComponent::Lines, &TFxComponent::SetLines);
