@@ -472,7 +472,14 @@ void TReader::DefineProperty(const String &Name, const TReaderProc &ReadData, co
     if (FPropName.empty() || !ReadData || !SameText(Name, FPropName))
         return;
     FPropName.clear();
-    ReadData(*this);
+    try {
+        ReadData(*this);
+    } catch (const EReadError &) {
+        throw;
+    } catch (const Exception &E) {
+        // The value may be half read, so reading cannot go on.
+        FDriver.Error("Error reading " + Name + ": " + E.Message());
+    }
 }
 
 void TReader::DefineBinaryProperty(const String &Name, const TStreamProc &ReadData, const TStreamProc &, bool)
@@ -485,7 +492,12 @@ void TReader::DefineBinaryProperty(const String &Name, const TStreamProc &ReadDa
     FDriver.ReadValue();
     const std::vector<uint8_t> Data = FDriver.ReadBinaryValue();
     TBytesStream Stream(Data.data(), int64_t(Data.size()));
-    ReadData(Stream);
+    try {
+        ReadData(Stream);
+    } catch (const Exception &E) {
+        // The whole value was read, so the stream is still in step.
+        Error("Error reading " + Name + ": " + E.Message());
+    }
 }
 
 void TComponent::ReadState(TReader &Reader)

@@ -94,6 +94,10 @@ void TFxComponent::DefineProperties(TFiler &Filer)
         [this](TStream &S) {
             Data.resize(size_t(S.Size()));
             S.ReadBuffer(Data.data(), S.Size());
+            if (!Data.empty() && Data[0] == 0xEE) { // stands for data the owner cannot use
+                Data.clear();
+                throw EInvalidGraphic("Bad data");
+            }
         },
         [this](TStream &S) { S.WriteBuffer(Data.data(), int64_t(Data.size())); }, !Data.empty());
 }

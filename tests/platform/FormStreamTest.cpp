@@ -405,3 +405,25 @@ TEST(FormStream, NamedIntegerValuesAsIdents)
     EXPECT_EQ(static_cast<TFxComponent *>(Back.FindComponent("A"))->Color, clInfoBk);
     EXPECT_EQ(static_cast<TFxComponent *>(Back.FindComponent("B"))->Cursor, 7);
 }
+
+TEST(FormStream, CustomDataTheOwnerRefusesIsReported)
+{
+    const String Text = "object F: TFxForm\n  object C: TFxComponent\n    Data = {EE01}\n    Left = 3\n  end\nend\n";
+    TBytesStream TextIn(Text.data(), int64_t(Text.size()));
+    TMemoryStream Binary;
+    ObjectTextToBinary(TextIn, Binary);
+    {
+        TFxForm Dest(nullptr);
+        try {
+            ReadInto(Binary.Bytes(), &Dest);
+            FAIL();
+        } catch (const EReadError &E) {
+            EXPECT_NE(E.Message().find("Error reading Data: Bad data"), String::npos) << E.Message();
+        }
+    }
+    TFxForm Dest(nullptr);
+    int Reports = 0;
+    ReadInto(Binary.Bytes(), &Dest, [&](TReader &, const String &) { return ++Reports, true; });
+    EXPECT_EQ(Reports, 1);
+    EXPECT_EQ(static_cast<TFxComponent *>(Dest.FindComponent("C"))->Left, 3);
+}
