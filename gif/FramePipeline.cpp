@@ -116,6 +116,8 @@ void MakeRepeatsTransparent(TGIFSubImage &S, const TSameMask &Same)
 
 void TFramePipeline::AddFrame(TBitmap &Image, int Period)
 {
+    if (Image.Empty())
+        throw GIFException(sEmptyImage);
     if (!FFirstImage) {
         FFirstImage = std::make_unique<TBitmap>();
         FFirstImage->Assign(&Image);

@@ -36,7 +36,8 @@ class TFramePipeline {
 public:
     explicit TFramePipeline(TGIFImage &Gif) : FGif(Gif) {}
 
-    // Adds the next frame (Period in milliseconds). The image may be converted to 24 bits.
+    // Adds the next frame (Period in milliseconds). The image may be converted to 24 bits; an empty
+    // image raises GIFException "Image is empty".
     void AddFrame(TBitmap &Image, int Period);
     // Merges the colour tables into one global table and selects LZW: the document is ready to save.
     void Finish();
