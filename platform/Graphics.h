@@ -5,28 +5,13 @@
 // A palette is a plain list of up to 256 entries, owned by whoever holds it.
 #pragma once
 
+#include "Colors.h"
 #include "Streams.h"
 #include "SysUtils.h"
 
 #include <cstdint>
 #include <functional>
 #include <vector>
-
-// --- Stand-ins until the shared colour names land in Colors.h; remove this block then. ---
-using TColor = int32_t;
-constexpr TColor clBlack = 0x000000;
-constexpr TColor clWhite = 0xFFFFFF;
-constexpr TColor clNone = 0x1FFFFFFF;
-constexpr TColor clDefault = 0x20000000;
-constexpr TColor clSystemColor = int32_t(0xFF000000);
-constexpr TColor clBtnFace = clSystemColor | 15;
-constexpr TColor clWindow = clSystemColor | 5;
-constexpr TColor clWindowText = clSystemColor | 8;
-constexpr TColor RGB(uint8_t R, uint8_t G, uint8_t B) { return TColor(R | (G << 8) | (B << 16)); }
-constexpr uint8_t GetRValue(TColor C) { return uint8_t(C); }
-constexpr uint8_t GetGValue(TColor C) { return uint8_t(C >> 8); }
-constexpr uint8_t GetBValue(TColor C) { return uint8_t(C >> 16); }
-// --- end of stand-ins ---
 
 // A system colour (any negative TColor, index in the low byte) becomes its classic RGB value;
 // other colours pass unchanged.
