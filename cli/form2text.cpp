@@ -21,21 +21,22 @@ int FormToText(const std::vector<std::string> &Args)
     if (Args.empty() || Args.size() > 2)
         return CliUsageError("form2text");
     const std::string &In = Args[0];
-    TMemoryStream Input;
-    if (In == "-")
-        ReadStdin(Input);
-    else
-        Input.LoadFromFile(In);
     TMemoryStream Text;
     try {
+        TMemoryStream Input;
+        if (In == "-")
+            ReadStdin(Input);
+        else
+            Input.LoadFromFile(In);
         ObjectResourceToText(Input, Text);
-    } catch (const EReadError &E) {
+        if (Args.size() == 2) {
+            Text.SaveToFile(Args[1]);
+            return 0;
+        }
+    } catch (const EStreamError &E) {
+        // Reading, damaged data and writing all land here; the message says which.
         std::cerr << "plakora-cli form2text: " << (In == "-" ? "stdin" : In) << ": " << E.Message() << '\n';
         return 1;
-    }
-    if (Args.size() == 2) {
-        Text.SaveToFile(Args[1]);
-        return 0;
     }
     std::cout.write(reinterpret_cast<const char *>(Text.Memory()), std::streamsize(Text.Size()));
     std::cout.flush();

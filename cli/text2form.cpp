@@ -24,22 +24,22 @@ int TextToForm(const std::vector<std::string> &Args)
     }
     if (Files.size() != 2)
         return CliUsageError("text2form");
-    TMemoryStream Input;
-    Input.LoadFromFile(Files[0]);
-    TMemoryStream Output;
     try {
+        TMemoryStream Input;
+        Input.LoadFromFile(Files[0]);
+        TMemoryStream Output;
         if (Resource)
             ObjectTextToResource(Input, Output, ResName);
         else
             ObjectTextToBinary(Input, Output);
+        Output.SaveToFile(Files[1]);
     } catch (const EParserError &E) {
         std::cerr << "plakora-cli text2form: " << Files[0] << ": " << E.Message() << '\n';
         return 1;
-    } catch (const EWriteError &E) {
-        std::cerr << "plakora-cli text2form: " << Files[0] << ": " << E.Message() << '\n';
+    } catch (const EStreamError &E) {
+        std::cerr << "plakora-cli text2form: " << E.Message() << '\n';
         return 1;
     }
-    Output.SaveToFile(Files[1]);
     return 0;
 }
 

@@ -415,7 +415,8 @@ private:
             FLex.Next();
             if (FLex.IsChar('[')) {
                 FLex.Next();
-                if (FLex.Token().Kind != tkInteger)
+                if (FLex.Token().Kind != tkInteger || FLex.Token().Integer < INT32_MIN ||
+                    FLex.Token().Integer > INT32_MAX)
                     FLex.Expected("item index");
                 FWriter.WriteInteger(FLex.Token().Integer);
                 FLex.Next();

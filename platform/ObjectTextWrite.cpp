@@ -9,6 +9,8 @@
 
 namespace {
 
+// Objects, lists and collections nest at most this deep (more than the text parser accepts).
+constexpr int MaxDepth = 250;
 // Up to 64 characters of a string go on one line before it is continued with +.
 constexpr int LineLength = 64;
 constexpr int BytesPerLine = 32;
@@ -24,6 +26,19 @@ public:
     }
 
 private:
+    class TNesting {
+    public:
+        explicit TNesting(TTextConverter &Owner) : FOwner(Owner)
+        {
+            if (++FOwner.FDepth > MaxDepth)
+                FOwner.FReader.Error("Values nested too deeply");
+        }
+        ~TNesting() { --FOwner.FDepth; }
+
+    private:
+        TTextConverter &FOwner;
+    };
+
     void NewLine(int Level)
     {
         FOut += '\n';
@@ -32,8 +47,7 @@ private:
 
     void ConvertObject(int Level)
     {
-        if (Level > 100)
-            FReader.Error("Components nested too deeply");
+        TNesting Nesting(*this);
         uint8_t Flags;
         int ChildPos;
         String ClassName, Name;
@@ -66,8 +80,6 @@ private:
 
     void ConvertValue(int Level)
     {
-        if (Level > 200)
-            FReader.Error("Values nested too deeply");
         const TValueType Tag = FReader.ReadValue();
         switch (Tag) {
         case vaNull: FOut += "Null"; break;
@@ -102,6 +114,7 @@ private:
 
     void ConvertList(int Level)
     {
+        TNesting Nesting(*this);
         FOut += '(';
         while (!FReader.EndOfList()) {
             NewLine(Level + 1);
@@ -113,6 +126,7 @@ private:
 
     void ConvertCollection(int Level)
     {
+        TNesting Nesting(*this);
         FOut += '<';
         while (!FReader.EndOfList()) {
             NewLine(Level + 1);
@@ -224,6 +238,7 @@ private:
 
     TBinaryObjectReader FReader;
     String &FOut;
+    int FDepth = 0;
 };
 
 } // namespace
