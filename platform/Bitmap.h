@@ -90,7 +90,9 @@ public:
     void Modify() { Changed(); }
 
 private:
-    void Allocate(int Width, int Height, TPixelFormat Format);
+    // Installs a zeroed pixel buffer of that geometry and answers the old one; raises (changing
+    // nothing) for negative or too large sizes.
+    std::vector<uint8_t> Allocate(int Width, int Height, TPixelFormat Format);
     void FillWhite();
     void ConvertPixels(TPixelFormat Target, const TPalette &TargetPalette);
     // Takes Source's size, format, palette and pixels; transparency settings stay.

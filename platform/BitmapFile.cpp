@@ -300,7 +300,7 @@ std::vector<uint8_t> InfoHeader(const TBitmap &Bitmap, int TableEntries)
     PutWord(&H[12], 1);
     PutWord(&H[14], uint16_t(Bitmap.BitsPerPixel()));
     PutDWord(&H[20], uint32_t(Bitmap.RowBytes() * Bitmap.Height()));
-    const bool FullTable = TableEntries == (1 << Bitmap.BitsPerPixel());
+    const bool FullTable = Bitmap.IsPaletteFormat() && TableEntries == (1 << Bitmap.BitsPerPixel());
     PutDWord(&H[32], FullTable ? 0 : uint32_t(TableEntries));
     return H;
 }
