@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 using String = std::string;
 
@@ -48,3 +49,26 @@ PLAKORA_EXCEPTION(EClassNotFound, EFilerError);
 PLAKORA_EXCEPTION(EMethodNotFound, EFilerError);
 PLAKORA_EXCEPTION(EInvalidImage, EFilerError);
 PLAKORA_EXCEPTION(EPropertyError, Exception);
+
+// ---- Text helpers (ASCII case rules, as identifiers and names are compared) ----------------------
+
+bool SameText(std::string_view A, std::string_view B);
+// <0, 0 or >0, ignoring ASCII case.
+int CompareText(std::string_view A, std::string_view B);
+String UpperCase(std::string_view S);
+String LowerCase(std::string_view S);
+// Without leading and trailing spaces and control characters.
+String Trim(std::string_view S);
+// A letter or '_', then letters, digits or '_'.
+bool IsValidIdent(std::string_view Name);
+
+String IntToStr(int64_t Value);
+// Decimal with an optional sign, or hexadecimal after "$" or "0x"; surrounding blanks are
+// ignored. EConvertError "'x' is not a valid integer value" otherwise, or when out of range.
+int32_t StrToInt(std::string_view Text);
+int64_t StrToInt64(std::string_view Text);
+// The shortest of 15 significant digits, '.' as decimal point, an exponent ("1E20", "1E-5") when
+// the number is very large or small.
+String FloatToStr(double Value);
+// A decimal number with optional exponent; EConvertError "'x' is not a valid floating point value".
+double StrToFloat(std::string_view Text);

@@ -1,0 +1,196 @@
+// plakora-cli encode: image files to an animated GIF through the banner generator's frame
+// pipeline (first image whole, later images as transparent differences against it).
+#include "CliCommand.h"
+
+#include "gif/FramePipeline.h"
+
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <unistd.h>
+
+namespace {
+
+const char *const ReductionNames[] = {"rmNone",      "rmWindows20", "rmWindows256", "rmWindowsGray",     "rmMonochrome",
+                                      "rmGrayScale", "rmNetscape",  "rmQuantize",   "rmQuantizeWindows", "rmPalette"};
+const char *const DitherNames[] = {"dmNearest", "dmFloydSteinberg", "dmStucki", "dmSierra",
+                                   "dmJaJuNI",  "dmSteveArche",     "dmBurkes"};
+
+// Largest delay in milliseconds that the 16-bit delay field (hundredths) holds.
+constexpr long MaxDelay = 655359;
+
+struct TEncodeOptions {
+    std::vector<std::string> Images;
+    std::string Output;
+    int Delay = 250;
+    std::vector<int> Delays;
+    TColorReduction Reduction = rmNetscape;
+    TDitherMode Dither = dmNearest;
+    int Bits = 8;
+    bool Rle = false;
+    bool Optimize = false;
+};
+
+template <size_t N>
+std::optional<int> NameIndex(const char *const (&Names)[N], const std::string &Name)
+{
+    for (size_t I = 0; I < N; ++I)
+        if (Name == Names[I])
+            return int(I);
+    return std::nullopt;
+}
+
+std::optional<long> ParseNumber(const std::string &Text, long Min, long Max)
+{
+    if (Text.empty() || Text.size() > 9 || Text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    long Value = std::stol(Text);
+    if (Value < Min || Value > Max)
+        return std::nullopt;
+    return Value;
+}
+
+std::optional<std::vector<int>> ParseDelays(const std::string &Text)
+{
+    std::vector<int> Result;
+    size_t Start = 0;
+    while (true) {
+        size_t Comma = Text.find(',', Start);
+        std::optional<long> Value = ParseNumber(Text.substr(Start, Comma - Start), 0, MaxDelay);
+        if (!Value)
+            return std::nullopt;
+        Result.push_back(int(*Value));
+        if (Comma == std::string::npos)
+            return Result;
+        Start = Comma + 1;
+    }
+}
+
+// Reads one option with its value; answers false on a bad option or value (message on stderr).
+bool ParseOption(const std::string &Name, const std::string &Value, TEncodeOptions &O)
+{
+    std::optional<long> Number;
+    std::optional<int> Index;
+    std::optional<std::vector<int>> List;
+    if (Name == "-o")
+        O.Output = Value;
+    else if (Name == "--delay" && (Number = ParseNumber(Value, 0, MaxDelay)))
+        O.Delay = int(*Number);
+    else if (Name == "--delays" && (List = ParseDelays(Value)))
+        O.Delays = *List;
+    else if (Name == "--reduction" && (Index = NameIndex(ReductionNames, Value)))
+        O.Reduction = TColorReduction(*Index);
+    else if (Name == "--dither" && (Index = NameIndex(DitherNames, Value)))
+        O.Dither = TDitherMode(*Index);
+    else if (Name == "--bits" && (Number = ParseNumber(Value, 3, 8)))
+        O.Bits = int(*Number);
+    else {
+        std::cerr << "plakora-cli encode: invalid value for " << Name << ": \"" << Value << "\"\n";
+        return false;
+    }
+    return true;
+}
+
+bool ParseArguments(const std::vector<std::string> &Args, TEncodeOptions &O)
+{
+    for (size_t I = 0; I < Args.size(); ++I) {
+        const std::string &A = Args[I];
+        if (A == "--rle")
+            O.Rle = true;
+        else if (A == "--optimize")
+            O.Optimize = true;
+        else if (A == "-o" || A == "--delay" || A == "--delays" || A == "--reduction" || A == "--dither" || A == "--bits") {
+            if (I + 1 >= Args.size() || !ParseOption(A, Args[I + 1], O))
+                return false;
+            ++I;
+        } else if (A.size() > 1 && A[0] == '-') {
+            std::cerr << "plakora-cli encode: unknown option " << A << '\n';
+            return false;
+        } else
+            O.Images.push_back(A);
+    }
+    if (O.Images.empty() || O.Output.empty())
+        return false;
+    if (O.Reduction == rmPalette) {
+        std::cerr << "plakora-cli encode: rmPalette needs a palette, which the command line cannot give\n";
+        return false;
+    }
+    if (!O.Delays.empty() && O.Delays.size() != O.Images.size()) {
+        std::cerr << "plakora-cli encode: --delays lists " << O.Delays.size() << " delays for " << O.Images.size()
+                  << " images\n";
+        return false;
+    }
+    return true;
+}
+
+void LoadImage(const std::string &FileName, TBitmap &Bitmap)
+{
+    try {
+        Bitmap.LoadFromFile(FileName);
+    } catch (const Exception &E) {
+        throw Exception("cannot read image \"" + FileName + "\": " + E.Message());
+    }
+    if (Bitmap.Empty())
+        throw Exception("cannot read image \"" + FileName + "\": the image is empty");
+}
+
+class TProgressLine {
+public:
+    explicit TProgressLine(size_t Total) : FTotal(Total), FShow(isatty(2) != 0) {}
+    ~TProgressLine()
+    {
+        if (FShow && FShown)
+            std::fputc('\n', stderr);
+    }
+    void Show(size_t Done, const char *What)
+    {
+        if (!FShow)
+            return;
+        std::fprintf(stderr, "\rencode: %s %zu/%zu   ", What, Done, FTotal);
+        std::fflush(stderr);
+        FShown = true;
+    }
+
+private:
+    size_t FTotal;
+    bool FShow;
+    bool FShown = false;
+};
+
+int Encode(const std::vector<std::string> &Args)
+{
+    TEncodeOptions O;
+    if (!ParseArguments(Args, O))
+        return CliUsageError("encode");
+    TGIFImage Gif;
+    Gif.ColorReduction = O.Reduction;
+    Gif.DitherMode = O.Dither;
+    Gif.SetReductionBits(O.Bits);
+    TFramePipeline Pipeline(Gif);
+    TProgressLine Progress(O.Images.size());
+    for (size_t I = 0; I < O.Images.size(); ++I) {
+        Progress.Show(I, "frame");
+        TBitmap Image;
+        LoadImage(O.Images[I], Image);
+        Pipeline.AddFrame(Image, O.Delays.empty() ? O.Delay : O.Delays[I]);
+    }
+    Progress.Show(O.Images.size(), "frame");
+    Pipeline.Finish();
+    if (O.Optimize)
+        Gif.Optimize({ooCrop, ooMerge, ooCleanup}, O.Reduction, O.Dither, O.Bits);
+    if (O.Rle)
+        Gif.Compression = gcRLE;
+    // Encoded in memory first, so a failure leaves no half-written file behind.
+    TMemoryStream Data;
+    Gif.SaveToStream(Data);
+    Data.SaveToFile(O.Output);
+    return 0;
+}
+
+} // namespace
+
+PLAKORA_CLI_COMMAND("encode",
+                    "[--delay MS | --delays A,B,...] [--reduction rmNAME] [--dither dmNAME] [--bits 3..8] [--rle] "
+                    "[--optimize] IMAGE... -o OUT.gif",
+                    "encode image files as an animated GIF: the first whole, the rest as differences shown over it",
+                    Encode);

@@ -1,0 +1,35 @@
+// plakora-cli gif-rewrite IN OUT [--rle]: loads a GIF and writes it again.
+#include "CliCommand.h"
+
+#include "gif/GIFImage.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+
+namespace {
+
+int GifRewrite(const std::vector<std::string> &Args)
+{
+    if (Args.size() < 2 || Args.size() > 3 || (Args.size() == 3 && Args[2] != "--rle"))
+        return CliUsageError("gif-rewrite");
+    TGIFImage Image;
+    Image.OnWarning = [](const void *, TGIFSeverity, const String &M) { std::cerr << "warning: " << M << '\n'; };
+    Image.LoadFromFile(Args[0]);
+    Image.Compression = Args.size() == 3 ? gcRLE : gcLZW;
+    // Written beside the target first, so a failure leaves an existing file untouched.
+    const std::string Temporary = Args[1] + ".tmp";
+    try {
+        Image.SaveToFile(Temporary);
+        std::filesystem::rename(Temporary, Args[1]);
+    } catch (...) {
+        std::remove(Temporary.c_str());
+        throw;
+    }
+    return 0;
+}
+
+} // namespace
+
+PLAKORA_CLI_COMMAND("gif-rewrite", "IN OUT [--rle]", "load a GIF and save it again (run-length coded with --rle)",
+                    GifRewrite);

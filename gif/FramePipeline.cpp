@@ -1,0 +1,137 @@
+#include "FramePipeline.h"
+
+#include <algorithm>
+#include <cstring>
+
+TGIFSubImage *AddGifFrame(TGIFImage &Gif, TBitmap &Image, bool Transparent, TDisposalMethod Disposal, int Period)
+{
+    const int Index = Gif.Add(Image);
+    TGIFSubImage *S = Gif.Images().GetImage(Index);
+    if (Index == 0) {
+        auto *Loop = new TGIFAppExtNSLoop(S);
+        Loop->Loops = 0;
+        S->Extensions().Add(Loop);
+    }
+    auto *GCE = new TGIFGraphicControlExtension(S);
+    GCE->SetDelay(uint16_t(Period / 10));
+    if (Transparent) {
+        GCE->SetTransparent(true);
+        GCE->SetTransparentColorIndex(S->GetPixel(0, 0));
+    }
+    GCE->SetDisposal(Disposal);
+    S->Extensions().Add(GCE);
+    return S;
+}
+
+std::unique_ptr<TBitmap> MakeDifferenceImage(TBitmap &First, TBitmap &Image, TSameMask &Same)
+{
+    First.SetPixelFormat(pf24bit);
+    Image.SetPixelFormat(pf24bit);
+    auto Result = std::make_unique<TBitmap>();
+    Result->Assign(&Image);
+    const int W = Image.Width(), H = Image.Height();
+    const int W0 = std::min(First.Width(), W), H0 = std::min(First.Height(), H);
+    Same.assign(size_t(W) * size_t(H), 0);
+    const uint8_t Key[3] = {GetBValue(KeyColor), GetGValue(KeyColor), GetRValue(KeyColor)};
+    for (int Y = 0; Y < H0; ++Y) {
+        const uint8_t *A = First.ScanLine(Y);
+        const uint8_t *B = Image.ScanLine(Y);
+        uint8_t *C = Result->ScanLine(Y);
+        uint8_t *M = Same.data() + size_t(Y) * size_t(W);
+        for (int X = 0; X < W0; ++X)
+            if (std::memcmp(A + 3 * X, B + 3 * X, 3) == 0) {
+                std::memcpy(C + 3 * X, Key, 3);
+                M[X] = 1;
+            }
+    }
+    Result->Modify();
+    return Result;
+}
+
+namespace {
+
+// How often each index shows among the pixels that stay visible.
+std::vector<int64_t> VisibleUse(TGIFSubImage &S, const TSameMask &Same)
+{
+    std::vector<int64_t> Use(256, 0);
+    const uint8_t *P = S.Data();
+    for (size_t I = 0; I < Same.size(); ++I)
+        if (!Same[I])
+            ++Use[P[I]];
+    return Use;
+}
+
+// Frees the least used index of a full table by moving its pixels to the nearest other entry.
+int FreeLeastUsedIndex(TGIFSubImage &S, const TSameMask &Same, const std::vector<int64_t> &Use)
+{
+    TGIFColorMap &Map = S.ActiveColorMap();
+    const int Victim = int(std::min_element(Use.begin(), Use.begin() + Map.Count()) - Use.begin());
+    const TGIFColor V = Map.Data()[Victim];
+    int Nearest = Victim == 0 ? 1 : 0, Best = 1 << 30;
+    for (int I = 0; I < Map.Count(); ++I) {
+        const TGIFColor C = Map.Data()[I];
+        int D = std::abs(C.Red - V.Red) + std::abs(C.Green - V.Green) + std::abs(C.Blue - V.Blue);
+        if (I != Victim && D < Best) {
+            Best = D;
+            Nearest = I;
+        }
+    }
+    uint8_t *P = S.Data();
+    for (size_t I = 0; I < Same.size(); ++I)
+        if (!Same[I] && P[I] == Victim)
+            P[I] = uint8_t(Nearest);
+    return Victim;
+}
+
+int ChooseTransparentIndex(TGIFSubImage &S, const TSameMask &Same)
+{
+    const std::vector<int64_t> Use = VisibleUse(S, Same);
+    const int Corner = S.Data()[0];
+    if (Same[0] && Use[size_t(Corner)] == 0)
+        return Corner;
+    TGIFColorMap &Map = S.ActiveColorMap();
+    for (int I = 0; I < Map.Count(); ++I)
+        if (Use[size_t(I)] == 0)
+            return I;
+    if (Map.Count() < 256)
+        return Map.Add(TGIFColor{0, 0, 0});
+    return FreeLeastUsedIndex(S, Same, Use);
+}
+
+} // namespace
+
+void MakeRepeatsTransparent(TGIFSubImage &S, const TSameMask &Same)
+{
+    if (S.Empty() || Same.size() != size_t(S.Width()) * size_t(S.Height()))
+        return;
+    const int T = ChooseTransparentIndex(S, Same);
+    uint8_t *P = S.Data();
+    for (size_t I = 0; I < Same.size(); ++I)
+        if (Same[I])
+            P[I] = uint8_t(T);
+    TGIFGraphicControlExtension *GCE = S.GraphicControlExtension();
+    GCE->SetTransparent(true);
+    GCE->SetTransparentColorIndex(T);
+}
+
+void TFramePipeline::AddFrame(TBitmap &Image, int Period)
+{
+    if (!FFirstImage) {
+        FFirstImage = std::make_unique<TBitmap>();
+        FFirstImage->Assign(&Image);
+        FFirstImage->SetPixelFormat(pf24bit);
+        AddGifFrame(FGif, *FFirstImage, false, dmNoDisposal, Period);
+    } else {
+        TSameMask Same;
+        std::unique_ptr<TBitmap> Difference = MakeDifferenceImage(*FFirstImage, Image, Same);
+        TGIFSubImage *S = AddGifFrame(FGif, *Difference, true, dmPrevious, Period);
+        MakeRepeatsTransparent(*S, Same);
+    }
+    ++FFrames;
+}
+
+void TFramePipeline::Finish()
+{
+    FGif.OptimizeColorMap();
+    FGif.Compression = gcLZW;
+}

@@ -1,0 +1,65 @@
+// The image data decoder: sub-blocks -> bytes -> bits -> codes -> strings -> pixel rows.
+#pragma once
+
+#include "GIFTypes.h"
+
+#include "platform/Streams.h"
+
+#include <functional>
+
+class TGIFDecoder {
+public:
+    // Receives the texts of non-fatal problems ("Premature end of data", "Decoder bit buffer
+    // under-run").
+    using TWarn = std::function<void(const char *Message)>;
+
+    TGIFDecoder(TStream &Stream, TWarn Warn) : FStream(Stream), FWarn(std::move(Warn)) {}
+
+    // Reads one frame's image data: the minimum code size byte, the data sub-blocks and their
+    // terminator. Decoded indexes go to Pixels (Width x Height bytes, rows in interlace order when
+    // asked); pixels the data does not reach keep their value. Afterwards the stream stands after
+    // the terminator. Raises GIFException for a code size above 11 and for circular table entries.
+    void Decode(uint8_t *Pixels, int Width, int Height, bool Interlaced);
+
+private:
+    static constexpr int TableSize = 4096;
+
+    void ResetTable();
+    // Stores up to Count pixels; answers how many were stored (fewer when the data ended).
+    int64_t ReadPixels(uint8_t *Target, int64_t Count);
+    // Decodes the next code's string onto the stack; negative at the end of the data.
+    int NextString();
+    int AfterClear();
+    int NextCode();
+    bool ReadBlock();
+    void SkipToTerminator();
+    void Warn(const char *Message);
+
+    TStream &FStream;
+    TWarn FWarn;
+
+    int FInitialCodeSize = 0;
+    int FCodeSize = 0;
+    int FClearCode = 0;
+    int FEndCode = 0;
+    int FNextSlot = 0;
+    int FTableLimit = 0;
+    int FFirstCode = 0;
+    int FPrevCode = 0;
+    bool FFreshStart = true;
+    bool FTerminatorSeen = false;
+    bool FFinished = false;
+    bool FUnderRunReported = false;
+    bool FOutOfDataReported = false;
+
+    uint32_t FBits = 0;
+    int FBitCount = 0;
+    uint8_t FBlock[255];
+    int FBlockSize = 0;
+    int FBlockPos = 0;
+
+    int FStackTop = 0;
+    uint16_t FPrefix[TableSize];
+    uint8_t FSuffix[TableSize];
+    uint8_t FStack[2 * TableSize];
+};

@@ -1,0 +1,79 @@
+// plakora-cli encode, run as a program on bitmap files.
+#include "GIFTestUtil.h"
+
+#include "platform/Bitmap.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class EncodeCli : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Dir = fs::temp_directory_path() / ("plakora-encode-" + std::to_string(::getpid()));
+        fs::create_directories(Dir);
+        Cli = fs::path(PLAKORA_BINARY_DIR) / "cli" / "plakora-cli";
+        if (!fs::exists(Cli))
+            GTEST_SKIP() << "plakora-cli is not built";
+    }
+    void TearDown() override { fs::remove_all(Dir); }
+
+    std::string Frame(const char *Name, TColor Spot)
+    {
+        TBitmap B(8, 4, pf24bit);
+        for (int Y = 0; Y < 4; ++Y)
+            for (int X = 0; X < 8; ++X)
+                B.SetPixelColor(X, Y, RGB(uint8_t(30 * X), 0, 200));
+        B.SetPixelColor(3, 2, Spot);
+        std::string Path = (Dir / Name).string();
+        B.SaveToFile(Path);
+        return Path;
+    }
+
+    int Run(const std::string &Args)
+    {
+        std::string Command = Cli.string() + " encode " + Args + " 2>" + (Dir / "err.txt").string();
+        int Status = std::system(Command.c_str());
+        return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+    }
+
+    fs::path Dir, Cli;
+};
+
+} // namespace
+
+TEST_F(EncodeCli, WritesTheFramesWithTheirDelays)
+{
+    std::string A = Frame("a.bmp", RGB(0, 0, 0)), B = Frame("b.bmp", RGB(255, 255, 255));
+    std::string Out = (Dir / "out.gif").string();
+    for (const char *Options : {"--delays 120,40", "--delays 120,40 --rle", "--delays 120,40 --optimize"}) {
+        ASSERT_EQ(Run(std::string(Options) + " " + A + " " + B + " " + A + " -o " + Out), 2) << "three images, two delays";
+        ASSERT_EQ(Run(std::string(Options) + " " + A + " " + B + " -o " + Out), 0) << Options;
+        std::ifstream In(Out, std::ios::binary);
+        Bytes Data((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+        TLoaded Loaded = LoadGif(Data);
+        ASSERT_EQ(Loaded.Error, "") << Options;
+        ASSERT_EQ(Loaded.Image->Images().Count(), 2) << Options;
+        EXPECT_EQ(Loaded.Image->Images().GetImage(0)->GraphicControlExtension()->Delay(), 12) << Options;
+        EXPECT_EQ(Loaded.Image->Images().GetImage(1)->GraphicControlExtension()->Delay(), 4) << Options;
+    }
+}
+
+TEST_F(EncodeCli, RefusesBadArgumentsAndUnreadableImages)
+{
+    std::string A = Frame("a.bmp", RGB(0, 0, 0));
+    std::string Out = (Dir / "out.gif").string();
+    for (const std::string &Args : {A, "-o " + Out, "--bits 9 " + A + " -o " + Out, "--reduction rmPalette " + A + " -o " + Out,
+                                    "--dither dmNone " + A + " -o " + Out, "--delay -5 " + A + " -o " + Out,
+                                    "--frobnicate " + A + " -o " + Out})
+        EXPECT_EQ(Run(Args), 2) << Args;
+    EXPECT_EQ(Run(A + " " + (Dir / "missing.bmp").string() + " -o " + Out), 1);
+    EXPECT_FALSE(fs::exists(Out));
+}

@@ -1,0 +1,315 @@
+// Encoders, sub-block writer and decoder, on plain buffers.
+#include "GIFTestUtil.h"
+
+#include "gif/GIFDecoder.h"
+#include "gif/GIFEncoders.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+Bytes Encode(TGIFCompression Compression, int Bits, const Bytes &Pixels, int W, int H, bool Interlaced = false,
+             int MaxColor = 256)
+{
+    TMemoryStream Stream;
+    EncodeImageData(Stream, Compression, Bits, MaxColor, Pixels.empty() ? nullptr : Pixels.data(), Interlaced, H, W);
+    return Stream.Bytes();
+}
+
+struct TDecoded {
+    Bytes Pixels;
+    std::vector<std::string> Warnings;
+    int64_t Position = 0;
+};
+
+TDecoded Decode(const Bytes &Data, int W, int H, bool Interlaced = false, uint8_t Fill = 0)
+{
+    TDecoded Result;
+    Result.Pixels.assign(size_t(W) * size_t(H), Fill);
+    TBytesStream Stream(Data.data(), int64_t(Data.size()));
+    TGIFDecoder Decoder(Stream, [&](const char *M) { Result.Warnings.push_back(M); });
+    Decoder.Decode(Result.Pixels.data(), W, H, Interlaced);
+    Result.Position = Stream.Position();
+    return Result;
+}
+
+Bytes Pattern(const std::string &Kind, int W, int H, int Colors)
+{
+    Bytes P(size_t(W) * size_t(H));
+    std::mt19937 Random(42);
+    for (size_t I = 0; I < P.size(); ++I) {
+        const int X = int(I % size_t(W)), Y = int(I / size_t(W));
+        if (Kind == "random")
+            P[I] = uint8_t(Random() % unsigned(Colors));
+        else if (Kind == "solid")
+            P[I] = uint8_t(Colors - 1);
+        else if (Kind == "stripes")
+            P[I] = uint8_t((X / 7 + Y / 3) % Colors);
+        else // runs of random length and value
+            P[I] = uint8_t((I / (1 + (Random() % 3 == 0 ? 40 : 2))) % unsigned(Colors));
+    }
+    return P;
+}
+
+// Reads back the codes of an image data stream, following the width rules of a GIF decoder.
+struct TCodeTrace {
+    std::vector<std::pair<int, int>> Codes; // code, width
+};
+
+TCodeTrace TraceCodes(const Bytes &Data)
+{
+    TCodeTrace T;
+    const int S = Data[0];
+    Bytes Packed;
+    for (size_t Pos = 1; Pos < Data.size() && Data[Pos] != 0; Pos += Data[Pos] + 1)
+        Packed.insert(Packed.end(), Data.begin() + long(Pos) + 1, Data.begin() + long(Pos) + 1 + Data[Pos]);
+    const int Clear = 1 << S, End = Clear + 1;
+    int Width = S + 1, Next = Clear + 2;
+    bool First = true;
+    size_t Bit = 0;
+    while (Bit + size_t(Width) <= Packed.size() * 8) {
+        int Code = 0;
+        for (int I = 0; I < Width; ++I, ++Bit)
+            Code |= ((Packed[Bit / 8] >> (Bit % 8)) & 1) << I;
+        T.Codes.emplace_back(Code, Width);
+        if (Code == End)
+            break;
+        if (Code == Clear) {
+            Width = S + 1;
+            Next = Clear + 2;
+            First = true;
+            continue;
+        }
+        if (!First && Next < 4096 && ++Next == (1 << Width) && Width < 12)
+            ++Width;
+        First = false;
+    }
+    return T;
+}
+
+} // namespace
+
+struct TRoundTripCase {
+    const char *Pattern;
+    int W, H, Bits;
+    bool Interlaced;
+};
+
+class RoundTrip : public testing::TestWithParam<std::tuple<TRoundTripCase, TGIFCompression>> {};
+
+TEST_P(RoundTrip, DecodesToTheSamePixels)
+{
+    const auto &[C, Compression] = GetParam();
+    const Bytes Pixels = Pattern(C.Pattern, C.W, C.H, 1 << C.Bits);
+    const Bytes Data = Encode(Compression, C.Bits, Pixels, C.W, C.H, C.Interlaced);
+    const TDecoded D = Decode(Data, C.W, C.H, C.Interlaced);
+    EXPECT_EQ(D.Pixels, Pixels);
+    EXPECT_TRUE(D.Warnings.empty());
+    EXPECT_EQ(D.Position, int64_t(Data.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Images, RoundTrip,
+    testing::Combine(testing::Values(TRoundTripCase{"random", 320, 200, 8, false}, TRoundTripCase{"random", 97, 61, 1, false},
+                                     TRoundTripCase{"random", 64, 64, 3, true}, TRoundTripCase{"solid", 300, 300, 8, false},
+                                     TRoundTripCase{"solid", 1000, 100, 2, false}, TRoundTripCase{"stripes", 203, 77, 4, true},
+                                     TRoundTripCase{"runs", 500, 90, 5, false}, TRoundTripCase{"runs", 1, 1, 8, false},
+                                     TRoundTripCase{"random", 1, 3, 2, true}),
+                     testing::Values(gcLZW, gcRLE)));
+
+TEST(LZWEncoder, CodeWidthGrowsFrom9To12BitsAndClearsAfterEntry4094)
+{
+    const Bytes Pixels = Pattern("random", 256, 128, 256);
+    const TCodeTrace T = TraceCodes(Encode(gcLZW, 8, Pixels, 256, 128));
+    ASSERT_GT(T.Codes.size(), 300u);
+    EXPECT_EQ(T.Codes[0], std::make_pair(256, 9));
+    // The 256th code after the clear code is the first one of 10 bits.
+    EXPECT_EQ(T.Codes[255].second, 9);
+    EXPECT_EQ(T.Codes[256].second, 10);
+    int Clears = 0;
+    for (size_t I = 1; I < T.Codes.size(); ++I) {
+        EXPECT_LE(T.Codes[I].second, 12);
+        if (T.Codes[I].first == 256) {
+            ++Clears;
+            // Entries 258..4094 were assigned by the 3837 codes since the previous clear.
+            EXPECT_EQ(T.Codes[I].second, 12);
+            EXPECT_EQ(I % 3839, 0u) << "clear code at position " << I;
+        }
+    }
+    EXPECT_GT(Clears, 0);
+}
+
+TEST(LZWEncoder, TwoColourImageUsesMinimumCodeSize2)
+{
+    const Bytes Data = Encode(gcLZW, 1, Bytes{0, 1, 1, 0}, 2, 2, false, 2);
+    EXPECT_EQ(Data[0], 2);
+    const TCodeTrace T = TraceCodes(Data);
+    EXPECT_EQ(T.Codes.front(), std::make_pair(4, 3));
+    EXPECT_EQ(T.Codes.back().first, 5);
+}
+
+TEST(LZWEncoder, ImageWithoutPixelsIsOnlyTheEndCode)
+{
+    EXPECT_EQ(Encode(gcLZW, 8, Bytes(), 0, 0), (Bytes{8, 2, 0x01, 0x01, 0}));
+}
+
+TEST(LZWEncoder, InterlacedRowsAreWrittenInPassOrder)
+{
+    // Height 3: rows 0, 2, 1.
+    const Bytes Pixels{1, 1, 2, 2, 3, 3};
+    const TDecoded D = Decode(Encode(gcLZW, 2, Pixels, 2, 3, true), 2, 3, false);
+    EXPECT_EQ(D.Pixels, (Bytes{1, 1, 3, 3, 2, 2}));
+}
+
+TEST(LZWEncoder, PixelBeyondTheTableRaises)
+{
+    for (TGIFCompression C : {gcLZW, gcRLE}) {
+        try {
+            Encode(C, 2, Bytes{0, 1, 3}, 3, 1, false, 3);
+            ADD_FAILURE() << "no exception";
+        } catch (const GIFException &E) {
+            EXPECT_STREQ(E.what(), sInvalidColor);
+        }
+    }
+}
+
+TEST(RLEEncoder, ClearsAfterTheThresholdWithoutRuns)
+{
+    struct {
+        int Bits;
+        size_t Threshold;
+    } Cases[] = {{3, 9}, {8, 254}};
+    for (const auto &C : Cases) {
+        Bytes Pixels(2000);
+        for (size_t I = 0; I < Pixels.size(); ++I)
+            Pixels[I] = uint8_t(I % 2);
+        const TCodeTrace T = TraceCodes(Encode(gcRLE, C.Bits, Pixels, 2000, 1));
+        const int Clear = 1 << C.Bits;
+        ASSERT_EQ(T.Codes[0].first, Clear);
+        size_t Next = 0;
+        for (size_t I = 1; I < T.Codes.size(); ++I)
+            if (T.Codes[I].first == Clear) {
+                Next = I;
+                break;
+            }
+        EXPECT_EQ(Next, C.Threshold + 1) << "code size " << C.Bits;
+    }
+}
+
+TEST(GIFWriter, CutsDataIntoSubBlocksOf255Bytes)
+{
+    struct {
+        int Count;
+        Bytes Sizes;
+    } Cases[] = {{1, {1}}, {255, {255}}, {256, {255, 1}}, {510, {255, 255}}, {600, {255, 255, 90}}};
+    for (const auto &C : Cases) {
+        TMemoryStream Out;
+        {
+            TGIFWriter Writer(Out);
+            const Bytes Data(size_t(C.Count), 7);
+            Writer.Write(Data.data(), C.Count);
+        }
+        Bytes Sizes;
+        const Bytes &B = Out.Bytes();
+        for (size_t Pos = 0; Pos < B.size(); Pos += B[Pos] + 1)
+            Sizes.push_back(B[Pos]);
+        EXPECT_EQ(Sizes, C.Sizes) << C.Count << " bytes";
+    }
+}
+
+TEST(GIFWriter, RefusesReadingAndSeeking)
+{
+    TMemoryStream Out;
+    TGIFWriter Writer(Out);
+    uint8_t B;
+    EXPECT_THROW(Writer.Read(&B, 1), Exception);
+    EXPECT_THROW(Writer.Seek(0, soBeginning), Exception);
+}
+
+// ---- decoder on hand-made code streams ----------------------------------------------------
+
+TEST(GIFDecoder, CodeSpanningOneByteSubBlocksIsAssembled)
+{
+    const Bytes Pixels = Pattern("random", 40, 30, 256);
+    Bytes Data = Encode(gcLZW, 8, Pixels, 40, 30);
+    // Re-cut the packed codes into sub-blocks of one byte each.
+    Bytes Packed;
+    for (size_t Pos = 1; Data[Pos] != 0; Pos += Data[Pos] + 1)
+        Packed.insert(Packed.end(), Data.begin() + long(Pos) + 1, Data.begin() + long(Pos) + 1 + Data[Pos]);
+    Bytes Tiny{8};
+    Append(Tiny, SubBlocks(Packed, 1));
+    Tiny.push_back(0);
+    Tiny.push_back(0x3B);
+    const TDecoded D = Decode(Tiny, 40, 30);
+    EXPECT_EQ(D.Pixels, Pixels);
+    EXPECT_TRUE(D.Warnings.empty());
+    EXPECT_EQ(D.Position, int64_t(Tiny.size()) - 1);
+}
+
+TEST(GIFDecoder, EndCodeAfterClearEndsTheImage)
+{
+    TCodePacker P;
+    P.Add(4, 3); // clear
+    P.Add(5, 3); // end
+    Bytes Data{2};
+    Append(Data, SubBlocks(P.Finish(), 255));
+    Data.push_back(0);
+    const TDecoded D = Decode(Data, 3, 1, false, 2);
+    EXPECT_EQ(D.Pixels, (Bytes{2, 2, 2}));
+    EXPECT_EQ(D.Position, int64_t(Data.size()));
+}
+
+TEST(GIFDecoder, NoBitsAreReadAfterTheTerminator)
+{
+    // Four pixels of data for a 3 x 2 frame, filling two bytes exactly, then the terminator: the
+    // rest keeps the fill value.
+    TCodePacker P;
+    P.Add(4, 3);
+    P.Add(1, 3);
+    P.Add(2, 3);
+    P.Add(1, 3);
+    P.Add(2, 4);
+    Bytes Data{2};
+    Append(Data, SubBlocks(P.Finish(), 255));
+    ASSERT_EQ(Data.size(), 4u);
+    Data.push_back(0);
+    Data.push_back(0x3B);
+    const TDecoded D = Decode(Data, 3, 2, false, 3);
+    EXPECT_EQ(D.Pixels, (Bytes{1, 2, 1, 2, 3, 3}));
+    EXPECT_EQ(D.Warnings, std::vector<std::string>{sDecodeTooFewBits});
+    EXPECT_EQ(D.Position, int64_t(Data.size()) - 1);
+}
+
+TEST(GIFDecoder, TruncatedDataWarnsAndKeepsTheFill)
+{
+    const Bytes Pixels = Pattern("random", 50, 50, 16);
+    Bytes Data = Encode(gcLZW, 4, Pixels, 50, 50);
+    Data.resize(Data.size() / 2);
+    const TDecoded D = Decode(Data, 50, 50, false, 99);
+    EXPECT_EQ(D.Warnings, std::vector<std::string>{sOutOfData});
+    EXPECT_EQ(D.Pixels.back(), 99);
+    EXPECT_TRUE(std::equal(Pixels.begin(), Pixels.begin() + 100, D.Pixels.begin()));
+}
+
+TEST(GIFDecoder, RejectsCodeSizeAbove11AndCircularEntries)
+{
+    EXPECT_THROW(Decode(Bytes{12, 1, 0, 0}, 4, 4), GIFException);
+    // Code 7 arrives before slot 6 exists; slot 7 then gets itself as prefix.
+    TCodePacker P;
+    P.Add(4, 3);
+    P.Add(0, 3);
+    P.Add(7, 3);
+    P.Add(7, 3);
+    P.Add(7, 4);
+    Bytes Data{2};
+    Append(Data, SubBlocks(P.Finish(), 255));
+    Data.push_back(0);
+    try {
+        Decode(Data, 10, 1);
+        ADD_FAILURE() << "no exception";
+    } catch (const GIFException &E) {
+        EXPECT_STREQ(E.what(), sDecodeCircular);
+    }
+}

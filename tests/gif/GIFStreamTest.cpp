@@ -1,0 +1,300 @@
+// Writing documents and reading streams: block order, flag fields, versions, and the reader's
+// tolerance of damaged input.
+#include "GIFTestUtil.h"
+
+#include "gif/GIFEncoders.h"
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+template <typename T>
+T *AddExtension(TGIFSubImage *S)
+{
+    auto *E = new T(S);
+    S->Extensions().Add(E);
+    return E;
+}
+
+Bytes Slice(const Bytes &B, size_t From, size_t Count)
+{
+    return Bytes(B.begin() + long(From), B.begin() + long(From + Count));
+}
+
+
+} // namespace
+
+TEST(GIFWriterStream, DocumentWithoutFramesIsRefused)
+{
+    TGIFImage Image;
+    TMemoryStream Out;
+    EXPECT_THROW(Image.SaveToStream(Out), GIFException);
+    EXPECT_EQ(Out.Size(), 0);
+}
+
+TEST(GIFWriterStream, VersionIs87aUntilAnExtensionIsAdded)
+{
+    TGIFImage Image;
+    TGIFSubImage *S = AddFrame(Image, 2, 2, Bytes{0, 1, 1, 0}, 2);
+    EXPECT_EQ(Slice(SaveGif(Image), 0, 6), Bytes({'G', 'I', 'F', '8', '7', 'a'}));
+    AddExtension<TGIFCommentExtension>(S);
+    EXPECT_EQ(Slice(SaveGif(Image), 0, 6), Bytes({'G', 'I', 'F', '8', '9', 'a'}));
+}
+
+TEST(GIFWriterStream, LocalTableSizeFieldAndPadding)
+{
+    struct {
+        int Colors, Field, Entries;
+    } Cases[] = {{1, 0, 2}, {2, 0, 2}, {3, 1, 4}, {5, 2, 8}, {16, 3, 16}, {129, 7, 256}, {256, 7, 256}};
+    for (const auto &C : Cases) {
+        TGIFImage Image;
+        TGIFSubImage *S = AddFrame(Image, 1, 1, Bytes{0}, C.Colors);
+        S->SetInterlaced(true);
+        const Bytes F = SaveGif(Image);
+        // Header 13 bytes (no global table), then the descriptor.
+        const uint8_t Packed = F[13 + 9];
+        EXPECT_EQ(Packed, 0x80 | C.Field) << C.Colors;
+        EXPECT_FALSE(S->Interlaced());
+        const size_t Table = 13 + 10;
+        EXPECT_EQ(F[Table + 3 * size_t(C.Entries)], std::max(C.Field + 1, 2)) << "minimum code size follows the table";
+        for (int I = C.Colors; I < C.Entries; ++I)
+            EXPECT_EQ(Slice(F, Table + 3 * size_t(I), 3), Bytes(3, 0)) << C.Colors;
+    }
+}
+
+TEST(GIFWriterStream, ExtensionBytes)
+{
+    TGIFImage Image;
+    TGIFSubImage *S = AddFrame(Image, 1, 1, Bytes{0}, 2);
+    AddExtension<TGIFAppExtNSLoop>(S);
+    const Bytes F = SaveGif(Image);
+    const Bytes Loop{0x21, 0xFF, 0x0B, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 3, 1, 0, 0, 0};
+    EXPECT_EQ(Slice(F, 13, Loop.size()), Loop);
+
+    S->Extensions().Clear();
+    AddExtension<TGIFCommentExtension>(S);
+    EXPECT_EQ(Slice(SaveGif(Image), 13, 3), (Bytes{0x21, 0xFE, 0x00}));
+
+    S->Extensions().Clear();
+    AddExtension<TGIFCommentExtension>(S)->Text.push_back(String(600, 'x'));
+    const Bytes C = SaveGif(Image);
+    EXPECT_EQ(C[15], 255);
+    EXPECT_EQ(C[15 + 256], 255);
+    EXPECT_EQ(C[15 + 512], 90);
+    EXPECT_EQ(C[15 + 512 + 91], 0);
+}
+
+TEST(GIFWriterStream, WrittenDocumentsReadBackEqual)
+{
+    for (TGIFCompression Compression : {gcLZW, gcRLE}) {
+        TGIFImage Image;
+        Image.Compression = Compression;
+        Image.GlobalColorMap().Add(TGIFColor{1, 2, 3});
+        Image.GlobalColorMap().Add(TGIFColor{4, 5, 6});
+        TGIFSubImage *A = AddFrame(Image, 3, 2, Bytes{0, 1, 0, 1, 1, 1}, 0);
+        AddExtension<TGIFAppExtNSLoop>(A)->Loops = 5;
+        auto *GCE = AddExtension<TGIFGraphicControlExtension>(A);
+        GCE->SetDelay(42);
+        GCE->SetDisposal(dmBackground);
+        GCE->SetTransparent(true);
+        GCE->SetTransparentColorIndex(1);
+        A->SetInterlaced(true);
+        TGIFSubImage *B = AddFrame(Image, 2, 2, Bytes{2, 3, 4, 0}, 5);
+        B->SetBounds(1, 1);
+        auto *Text = AddExtension<TGIFTextExtension>(B);
+        Text->Text = {"hello", String(300, 'y')};
+        Text->SetBounds(3, 40);
+        auto *App = AddExtension<TGIFUnknownAppExtension>(B);
+        App->SetIdentifier("XMP Data");
+        App->SetAuthentication("XMP");
+        App->Blocks = {TGIFBlock{{1, 2, 3}}, TGIFBlock{Bytes(255, 9)}};
+        // A last frame that holds only an extension.
+        auto *Last = new TGIFSubImage(&Image);
+        AddExtension<TGIFCommentExtension>(Last)->Text = {"end"};
+        Image.Add(Last);
+
+        const Bytes Written = SaveGif(Image);
+        TLoaded L = LoadGif(Written);
+        ASSERT_EQ(L.Error, "");
+        EXPECT_TRUE(L.Warnings.empty());
+        TGIFImage &R = *L.Image;
+        ASSERT_EQ(R.Images().Count(), 3);
+        EXPECT_EQ(R.GlobalColorMap().Count(), 2);
+        TGIFSubImage *RA = R.Images().GetImage(0);
+        EXPECT_EQ(FrameBytes(*RA), FrameBytes(*A));
+        EXPECT_TRUE(RA->Interlaced());
+        ASSERT_EQ(RA->Extensions().Count(), 2);
+        EXPECT_EQ(dynamic_cast<TGIFAppExtNSLoop &>(*RA->Extensions().GetExtension(0)).Loops, 5);
+        ASSERT_NE(RA->GraphicControlExtension(), nullptr);
+        EXPECT_EQ(RA->GraphicControlExtension()->Record().PackedFields, GCE->Record().PackedFields);
+        EXPECT_EQ(RA->GraphicControlExtension()->Delay(), 42);
+        EXPECT_EQ(RA->GraphicControlExtension()->TransparentColorIndex(), 1);
+        EXPECT_TRUE(RA->Transparent());
+
+        TGIFSubImage *RB = R.Images().GetImage(1);
+        EXPECT_EQ(RB->Left(), 1);
+        EXPECT_EQ(FrameBytes(*RB), FrameBytes(*B));
+        EXPECT_EQ(RB->ColorMap().Count(), 8); // written padded to a power of two
+        auto &RText = dynamic_cast<TGIFTextExtension &>(*RB->Extensions().GetExtension(0));
+        EXPECT_EQ(RText.Text, (std::vector<String>{"hello", String(255, 'y'), String(45, 'y')}));
+        EXPECT_EQ(RText.GetBounds(3), 40);
+        auto &RApp = dynamic_cast<TGIFUnknownAppExtension &>(*RB->Extensions().GetExtension(1));
+        EXPECT_EQ(RApp.Identifier(), "XMP Data");
+        ASSERT_EQ(RApp.Blocks.size(), 2u);
+        EXPECT_EQ(RApp.Blocks[1].Data, Bytes(255, 9));
+
+        TGIFSubImage *RLast = R.Images().GetImage(2);
+        EXPECT_TRUE(RLast->Empty());
+        ASSERT_EQ(RLast->Extensions().Count(), 1);
+        R.Compression = Compression;
+        const Bytes Again = SaveGif(R);
+        EXPECT_EQ(Again.size(), Written.size());
+        const auto Diff = std::mismatch(Again.begin(), Again.end(), Written.begin(), Written.end());
+        EXPECT_TRUE(Diff.first == Again.end()) << "first difference at byte " << (Diff.first - Again.begin());
+    }
+}
+
+// ---- reader -------------------------------------------------------------------------------
+
+namespace {
+
+Bytes ImageData(const Bytes &Pixels, int W, int H, int Bits = 2)
+{
+    TMemoryStream Out;
+    EncodeImageData(Out, gcLZW, Bits, 1 << Bits, Pixels.data(), false, H, W);
+    return Out.Bytes();
+}
+
+// A 2 x 2 file with the given blocks before its image.
+Bytes FileWith(const Bytes &BeforeImage, const Bytes &AfterImage = Bytes{0x3B})
+{
+    Bytes F = GifHeader(2, 2);
+    Append(F, BeforeImage);
+    Append(F, ImageDescriptor(0, 0, 2, 2));
+    Append(F, ImageData(Bytes{0, 1, 2, 3}, 2, 2));
+    Append(F, AfterImage);
+    return F;
+}
+
+const Bytes NoBlocks;
+
+} // namespace
+
+struct TReaderCase {
+    const char *Name;
+    Bytes File;
+    std::string Error;
+    std::vector<std::string> Warnings;
+    int Frames;
+};
+
+class Reader : public testing::TestWithParam<TReaderCase> {};
+
+TEST_P(Reader, LoadsOrFailsAsExpected)
+{
+    const TReaderCase &C = GetParam();
+    TLoaded L = LoadGif(C.File);
+    EXPECT_EQ(L.Error, C.Error);
+    EXPECT_EQ(L.Warnings, C.Warnings);
+    EXPECT_EQ(L.Image->Images().Count(), C.Frames);
+    if (C.Error.empty() && C.Frames > 0 && !L.Image->Images().GetImage(0)->Empty()) {
+        EXPECT_EQ(FrameBytes(*L.Image->Images().GetImage(0)), (Bytes{0, 1, 2, 3}));
+    }
+}
+
+static Bytes WithPrefix(Bytes Prefix, const Bytes &File)
+{
+    Append(Prefix, File);
+    return Prefix;
+}
+
+static Bytes Replace(Bytes File, size_t At, const Bytes &With)
+{
+    std::copy(With.begin(), With.end(), File.begin() + long(At));
+    return File;
+}
+
+static Bytes Cut(Bytes File, size_t Size)
+{
+    File.resize(Size);
+    return File;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Reader,
+    testing::Values(
+        TReaderCase{"plain", FileWith(NoBlocks), "", {}, 1},
+        TReaderCase{"junk_before_signature", WithPrefix({1, 2, 3, 4}, FileWith(NoBlocks)), "", {}, 1},
+        TReaderCase{"lower_case_signature_any_version", Replace(FileWith(NoBlocks), 0, {'g', 'i', 'f', 'x', 'y', 'z'}), "", {}, 1},
+        TReaderCase{"bad_signature", Replace(FileWith(NoBlocks), 0, {'J', 'I', 'F'}), sBadSignature, {}, 0},
+        TReaderCase{"cut_header", Cut(FileWith(NoBlocks), 10), sOutOfData, {}, 0},
+        TReaderCase{"cut_colour_table", Cut(FileWith(NoBlocks), 20), sOutOfData, {}, 0},
+        TReaderCase{"no_trailer", FileWith(NoBlocks, NoBlocks), "", {}, 1},
+        TReaderCase{"bad_trailer", FileWith(NoBlocks, {0x3A}), "", {sBadBlock, sBadTrailer}, 1},
+        TReaderCase{"zero_bytes_between_blocks", FileWith({0, 0}, {0, 0, 0x3B}), "", {}, 1},
+        TReaderCase{"extensions_only_frame",
+                    FileWith(NoBlocks, {0x21, 0xFE, 1, 'x', 0, 0x3B}), "", {}, 2},
+        TReaderCase{"unknown_label", FileWith({0x21, 0x77, 0}), sUnknownExtension, {}, 0},
+        TReaderCase{"app_block_too_small", FileWith({0x21, 0xFF, 9, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0}), sBadBlockSize, {}, 0},
+        TReaderCase{"loop_block_too_short",
+                    FileWith({0x21, 0xFF, 11, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 2, 1, 0, 0}), sInvalidData, {}, 0},
+        TReaderCase{"app_block_longer_than_11",
+                    FileWith({0x21, 0xFF, 12, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 'x', 3, 1, 2, 0, 0}), "", {}, 1},
+        TReaderCase{"cut_graphic_control",
+                    Cut(FileWith({0x21, 0xF9, 4, 1}), 13 + 12 + 4), "", {sOutOfData}, 1},
+        TReaderCase{"zero_sized_frame",
+                    Replace(FileWith(NoBlocks), 13 + 12 + 5, {0, 0}), "", {sScreenSizeExceeded}, 1},
+        TReaderCase{"huge_frame", Replace(FileWith(NoBlocks), 13 + 12 + 5, {0xFF, 0xFF, 0xFF, 0xFF}), sPixelMemoryLimit, {}, 0},
+        TReaderCase{"code_size_12", Replace(FileWith(NoBlocks), 13 + 12 + 10, {12}), sBadCodeSize, {}, 0}),
+    [](const testing::TestParamInfo<TReaderCase> &I) { return std::string(I.param.Name); });
+
+TEST(GIFReaderStream, FailedLoadRestoresThePositionAndKeepsEarlierFrames)
+{
+    Bytes F = FileWith(NoBlocks, NoBlocks);
+    Append(F, {0x21, 0x77, 0});
+    TLoaded L;
+    L.Image->OnWarning = nullptr;
+    TBytesStream Stream(F.data(), int64_t(F.size()));
+    EXPECT_THROW(L.Image->LoadFromStream(Stream), GIFException);
+    EXPECT_EQ(Stream.Position(), 0);
+    EXPECT_EQ(L.Image->Images().Count(), 1);
+}
+
+TEST(GIFReaderStream, UnknownApplicationExtensionIsWrittenBackUnchanged)
+{
+    const Bytes App{0x21, 0xFF, 11, 'I', 'C', 'C', 'R', 'G', 'B', 'G', '1', '0', '1', '2', 3, 7, 8, 9, 1, 5, 0};
+    const Bytes F = FileWith(App);
+    TLoaded L = LoadGif(F);
+    ASSERT_EQ(L.Error, "");
+    EXPECT_NE(dynamic_cast<TGIFUnknownAppExtension *>(L.Image->Images().GetImage(0)->Extensions().GetExtension(0)),
+              nullptr);
+    const Bytes Saved = SaveGif(*L.Image);
+    EXPECT_NE(std::search(Saved.begin(), Saved.end(), App.begin(), App.end()), Saved.end());
+}
+
+TEST(GIFReaderStream, InterlacedFrameIsFilledInPassOrder)
+{
+    Bytes F = GifHeader(1, 3);
+    Append(F, ImageDescriptor(0, 0, 1, 3, 0x40));
+    Append(F, ImageData(Bytes{1, 2, 3}, 1, 3));
+    F.push_back(0x3B);
+    TLoaded L = LoadGif(F);
+    ASSERT_EQ(L.Error, "");
+    EXPECT_EQ(FrameBytes(*L.Image->Images().GetImage(0)), (Bytes{1, 3, 2}));
+}
+
+TEST(GIFReaderStream, TruncatedDataLeavesTheTransparentIndex)
+{
+    Bytes F = GifHeader(4, 4);
+    Append(F, {0x21, 0xF9, 4, 1, 0, 0, 3, 0});
+    Append(F, ImageDescriptor(0, 0, 4, 4));
+    Bytes Data = ImageData(Bytes(16, 1), 4, 4);
+    Data.resize(3); // code size, block length, first byte
+    Append(F, Data);
+    TLoaded L = LoadGif(F);
+    ASSERT_EQ(L.Error, "");
+    EXPECT_EQ(L.Warnings, std::vector<std::string>{sOutOfData});
+    EXPECT_EQ(L.Image->Images().GetImage(0)->Data()[15], 3);
+}

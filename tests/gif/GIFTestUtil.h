@@ -1,0 +1,133 @@
+// Helpers for the GIF tests: building streams by hand and loading them with warnings collected.
+#pragma once
+
+#include "gif/GIFImage.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using Bytes = std::vector<uint8_t>;
+
+// Packs codes of the given widths least significant bit first.
+class TCodePacker {
+public:
+    void Add(int Code, int Width)
+    {
+        FAcc |= uint64_t(Code) << FCount;
+        FCount += Width;
+        while (FCount >= 8) {
+            FOut.push_back(uint8_t(FAcc));
+            FAcc >>= 8;
+            FCount -= 8;
+        }
+    }
+    Bytes Finish()
+    {
+        if (FCount > 0)
+            FOut.push_back(uint8_t(FAcc));
+        FAcc = 0;
+        FCount = 0;
+        return FOut;
+    }
+
+private:
+    Bytes FOut;
+    uint64_t FAcc = 0;
+    int FCount = 0;
+};
+
+// Cuts Data into sub-blocks of BlockSize bytes, without the terminator.
+inline Bytes SubBlocks(const Bytes &Data, size_t BlockSize)
+{
+    Bytes Out;
+    for (size_t Pos = 0; Pos < Data.size(); Pos += BlockSize) {
+        const size_t N = std::min(BlockSize, Data.size() - Pos);
+        Out.push_back(uint8_t(N));
+        Out.insert(Out.end(), Data.begin() + long(Pos), Data.begin() + long(Pos + N));
+    }
+    return Out;
+}
+
+inline void Append(Bytes &Out, const Bytes &More)
+{
+    Out.insert(Out.end(), More.begin(), More.end());
+}
+
+inline void AppendWord(Bytes &Out, int Value)
+{
+    Out.push_back(uint8_t(Value));
+    Out.push_back(uint8_t(Value >> 8));
+}
+
+// "GIF89a", a W x H screen with a global table of 2^Bits grey entries.
+inline Bytes GifHeader(int W, int H, int Bits = 2, const char *Version = "GIF89a")
+{
+    Bytes Out(Version, Version + 6);
+    AppendWord(Out, W);
+    AppendWord(Out, H);
+    Out.push_back(uint8_t(0x80 | ((Bits - 1) << 4) | (Bits - 1)));
+    Out.push_back(0);
+    Out.push_back(0);
+    for (int I = 0; I < (1 << Bits); ++I)
+        for (int C = 0; C < 3; ++C)
+            Out.push_back(uint8_t(I * 255 / ((1 << Bits) - 1)));
+    return Out;
+}
+
+inline Bytes ImageDescriptor(int L, int T, int W, int H, uint8_t Packed = 0)
+{
+    Bytes Out{0x2C};
+    AppendWord(Out, L);
+    AppendWord(Out, T);
+    AppendWord(Out, W);
+    AppendWord(Out, H);
+    Out.push_back(Packed);
+    return Out;
+}
+
+struct TLoaded {
+    std::unique_ptr<TGIFImage> Image = std::make_unique<TGIFImage>();
+    std::vector<std::string> Warnings;
+    std::string Error;
+};
+
+inline TLoaded LoadGif(const Bytes &Data)
+{
+    TLoaded Result;
+    Result.Image->OnWarning = [&Result](const void *, TGIFSeverity, const String &Message) {
+        Result.Warnings.push_back(Message);
+    };
+    TBytesStream Stream(Data.data(), int64_t(Data.size()));
+    try {
+        Result.Image->LoadFromStream(Stream);
+    } catch (const GIFException &E) {
+        Result.Error = E.Message();
+    }
+    Result.Image->OnWarning = nullptr;
+    return Result;
+}
+
+inline Bytes SaveGif(TGIFImage &Image)
+{
+    TMemoryStream Stream;
+    Image.SaveToStream(Stream);
+    return Stream.Bytes();
+}
+
+inline Bytes FrameBytes(const TGIFSubImage &S)
+{
+    return Bytes(S.Data(), S.Data() + S.DataSize());
+}
+
+// A frame of W x H with the given pixels and a local table of Colors grey entries.
+inline TGIFSubImage *AddFrame(TGIFImage &Image, int W, int H, const Bytes &Pixels, int Colors)
+{
+    auto *S = new TGIFSubImage(&Image);
+    S->DoSetBounds(0, 0, W, H);
+    std::copy(Pixels.begin(), Pixels.end(), S->Data());
+    for (int I = 0; I < Colors; ++I)
+        S->ColorMap().Add(TGIFColor{uint8_t(I), uint8_t(I), uint8_t(I)});
+    Image.Add(S);
+    return S;
+}

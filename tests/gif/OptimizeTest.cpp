@@ -1,0 +1,224 @@
+// Colour table optimisation, cropping, merging and cleanup of a document.
+#include "GIFTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+TGIFColor Color(int R, int G, int B)
+{
+    return TGIFColor{uint8_t(R), uint8_t(G), uint8_t(B)};
+}
+
+// A frame whose local table lists Colors and whose pixels use colour i Uses[i] times.
+TGIFSubImage *FrameUsing(TGIFImage &Gif, const std::vector<TGIFColor> &Colors, const std::vector<int> &Uses)
+{
+    Bytes Pixels;
+    for (size_t I = 0; I < Uses.size(); ++I)
+        Pixels.insert(Pixels.end(), size_t(Uses[I]), uint8_t(I));
+    auto *S = new TGIFSubImage(&Gif);
+    S->DoSetBounds(0, 0, int(Pixels.size()), 1);
+    std::copy(Pixels.begin(), Pixels.end(), S->Data());
+    for (TGIFColor C : Colors)
+        S->ColorMap().Add(C);
+    Gif.Add(S);
+    return S;
+}
+
+// The colour every pixel shows (the transparent index as -1).
+std::vector<int64_t> Shown(TGIFSubImage &S)
+{
+    std::vector<int64_t> Out;
+    int T = S.Transparent() ? S.GraphicControlExtension()->TransparentColorIndex() : -1;
+    TGIFColorMap &Map = S.ActiveColorMap();
+    for (int64_t I = 0; I < S.DataSize(); ++I)
+        Out.push_back(S.Data()[I] == T ? -1 : int64_t(GIFColorToValue(Map.Data()[S.Data()[I]])));
+    return Out;
+}
+
+TGIFGraphicControlExtension *AddGCE(TGIFSubImage *S, TDisposalMethod Disposal, int Transparent = -1)
+{
+    auto *GCE = new TGIFGraphicControlExtension(S);
+    GCE->SetDisposal(Disposal);
+    if (Transparent >= 0) {
+        GCE->SetTransparent(true);
+        GCE->SetTransparentColorIndex(Transparent);
+    }
+    S->Extensions().Add(GCE);
+    return GCE;
+}
+
+} // namespace
+
+TEST(ColorMapOptimize, SortsByUseAndDropsUnusedColours)
+{
+    TGIFImage Gif;
+    TGIFSubImage *S = FrameUsing(Gif, {Color(1, 0, 0), Color(2, 0, 0), Color(3, 0, 0), Color(4, 0, 0)}, {1, 0, 3, 2});
+    AddGCE(S, dmNone, 3);
+    std::vector<int64_t> Before = Shown(*S);
+    ASSERT_TRUE(S->ColorMap().Optimize());
+    EXPECT_TRUE(S->ColorMap().Optimized());
+    ASSERT_EQ(S->ColorMap().Count(), 3);
+    EXPECT_EQ(S->ColorMap().Data()[0], Color(3, 0, 0));
+    EXPECT_EQ(S->ColorMap().Data()[1], Color(4, 0, 0));
+    EXPECT_EQ(S->ColorMap().Data()[2], Color(1, 0, 0));
+    EXPECT_EQ(S->GraphicControlExtension()->TransparentColorIndex(), 1);
+    EXPECT_EQ(Shown(*S), Before);
+}
+
+TEST(ColorMapOptimize, TableInOrderStaysButIsMarked)
+{
+    TGIFImage Gif;
+    TGIFSubImage *S = FrameUsing(Gif, {Color(1, 0, 0), Color(2, 0, 0), Color(3, 0, 0)}, {3, 1, 0});
+    EXPECT_TRUE(S->ColorMap().Optimize());
+    EXPECT_TRUE(S->ColorMap().Optimized());
+    EXPECT_EQ(S->ColorMap().Count(), 3); // the unused entry stays
+    TGIFImage Empty;
+    Empty.GlobalColorMap().Add(Color(1, 1, 1));
+    Empty.GlobalColorMap().Add(Color(2, 2, 2));
+    EXPECT_FALSE(Empty.GlobalColorMap().Optimize()); // a global table needs frames
+}
+
+TEST(OptimizeColorMap, SharedColoursMergeIntoOneSortedGlobalTable)
+{
+    TGIFImage Gif;
+    std::vector<TGIFColor> A, B;
+    for (int I = 0; I < 10; ++I)
+        A.push_back(Color(10 * I, 0, 0));
+    for (int I = 4; I < 16; ++I)
+        B.push_back(Color(10 * I, 0, 0)); // 40..90 shared
+    TGIFSubImage *FA = FrameUsing(Gif, A, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    TGIFSubImage *FB = FrameUsing(Gif, B, {20, 1, 1, 1, 1, 1, 2, 3, 4, 5, 6, 7});
+    std::vector<int64_t> BeforeA = Shown(*FA), BeforeB = Shown(*FB);
+    Gif.OptimizeColorMap();
+
+    TGIFColorMap &Global = Gif.GlobalColorMap();
+    ASSERT_EQ(Global.Count(), 16);
+    EXPECT_TRUE(Global.Optimized());
+    EXPECT_EQ(FA->ColorMap().Count(), 0);
+    EXPECT_EQ(FB->ColorMap().Count(), 0);
+    std::map<uint32_t, int> Use;
+    for (auto *Before : {&BeforeA, &BeforeB})
+        for (int64_t V : *Before)
+            ++Use[uint32_t(V)];
+    EXPECT_EQ(Global.Data()[0], Color(40, 0, 0)); // 5 + 20 pixels
+    for (int I = 1; I < 16; ++I)
+        EXPECT_GE(Use[GIFColorToValue(Global.Data()[I - 1])], Use[GIFColorToValue(Global.Data()[I])]) << I;
+    EXPECT_EQ(Shown(*FA), BeforeA);
+    EXPECT_EQ(Shown(*FB), BeforeB);
+}
+
+TEST(OptimizeColorMap, TransparentFramesShareOneExtraBlackEntry)
+{
+    TGIFImage Gif;
+    FrameUsing(Gif, {Color(0, 0, 0), Color(9, 9, 9)}, {2, 2});
+    TGIFSubImage *T1 = FrameUsing(Gif, {Color(9, 9, 9), Color(7, 7, 7)}, {3, 1});
+    AddGCE(T1, dmPrevious, 1);
+    TGIFSubImage *T2 = FrameUsing(Gif, {Color(5, 5, 5), Color(6, 6, 6)}, {3, 1});
+    AddGCE(T2, dmPrevious, 0);
+    TGIFSubImage *NoT = FrameUsing(Gif, {Color(9, 9, 9), Color(8, 8, 8)}, {3, 0});
+    AddGCE(NoT, dmPrevious, 1); // no pixel uses it
+    std::vector<int64_t> Before1 = Shown(*T1), Before2 = Shown(*T2);
+    Gif.OptimizeColorMap();
+
+    TGIFColorMap &Global = Gif.GlobalColorMap();
+    // Visible: (9,9,9) 8 times, black twice, (6,6,6) once; then the transparency entry.
+    ASSERT_EQ(Global.Count(), 4);
+    EXPECT_EQ(Global.Data()[0], Color(9, 9, 9));
+    EXPECT_EQ(Global.Data()[3], Color(0, 0, 0));
+    EXPECT_EQ(T1->GraphicControlExtension()->TransparentColorIndex(), 3);
+    EXPECT_EQ(T2->GraphicControlExtension()->TransparentColorIndex(), 3);
+    EXPECT_EQ(Shown(*T1), Before1);
+    EXPECT_EQ(Shown(*T2), Before2);
+    EXPECT_FALSE(NoT->Transparent());
+    EXPECT_FALSE(NoT->GraphicControlExtension()->Transparent());
+}
+
+TEST(OptimizeColorMap, ColoursBeyond256GoToTheNearestSum)
+{
+    TGIFImage Gif;
+    std::vector<TGIFColor> A, B;
+    std::vector<int> UseA, UseB;
+    for (int I = 0; I < 200; ++I) {
+        A.push_back(Color(I, 0, 0));
+        UseA.push_back(3);
+        B.push_back(Color(0, I, 255)); // sums 255..454
+        UseB.push_back(I < 56 ? 2 : 1);
+    }
+    TGIFSubImage *FA = FrameUsing(Gif, A, UseA);
+    TGIFSubImage *FB = FrameUsing(Gif, B, UseB);
+    std::vector<int64_t> BeforeB = Shown(*FB);
+    Gif.OptimizeColorMap();
+    TGIFColorMap &Global = Gif.GlobalColorMap();
+    ASSERT_EQ(Global.Count(), 256);
+    std::vector<int64_t> AfterB = Shown(*FB);
+    auto Sum = [](int64_t V) { return int(V & 0xFF) + int((V >> 8) & 0xFF) + int((V >> 16) & 0xFF); };
+    int Moved = 0;
+    for (size_t I = 0; I < BeforeB.size(); ++I) {
+        if (AfterB[I] == BeforeB[I])
+            continue;
+        ++Moved;
+        // Kept colours are B's first 56 (sums 255..310) and A's (sums 0..199): the nearest is 255.
+        EXPECT_GT(Sum(BeforeB[I]), 310);
+        EXPECT_EQ(AfterB[I], int64_t(GIFColorToValue(Color(0, 55, 255)))) << I;
+    }
+    EXPECT_EQ(Moved, 144);
+    EXPECT_EQ(Shown(*FA).size(), 600u);
+}
+
+TEST(Crop, CutsTransparentBordersOrEmptiesTheFrame)
+{
+    TGIFImage Gif;
+    TGIFSubImage *S = AddFrame(Gif, 4, 3, {0, 0, 0, 0, 0, 1, 2, 0, 0, 0, 0, 0}, 3);
+    AddGCE(S, dmNone, 0);
+    S->Crop();
+    EXPECT_EQ(std::make_tuple(S->Left(), S->Top(), S->Width(), S->Height()), std::make_tuple(1, 1, 2, 1));
+    EXPECT_EQ(FrameBytes(*S), (Bytes{1, 2}));
+
+    TGIFSubImage *All = AddFrame(Gif, 2, 2, {0, 0, 0, 0}, 3);
+    AddGCE(All, dmNone, 0);
+    All->Crop();
+    EXPECT_TRUE(All->Empty());
+}
+
+TEST(Optimize, CropDeletesEmptyFramesAndKeepsTheirDelay)
+{
+    TGIFImage Gif;
+    TGIFSubImage *First = AddFrame(Gif, 2, 2, {1, 1, 1, 1}, 3);
+    AddGCE(First, dmNone, 0)->SetDelay(10);
+    TGIFSubImage *Gone = AddFrame(Gif, 2, 2, {0, 0, 0, 0}, 3);
+    AddGCE(Gone, dmNone, 0)->SetDelay(7);
+    Gif.Optimize({ooCrop}, rmNone, dmNearest, 8);
+    ASSERT_EQ(Gif.Images().Count(), 1);
+    EXPECT_EQ(First->GraphicControlExtension()->Delay(), 17);
+}
+
+TEST(Merge, RepeatedPixelsBecomeTransparent)
+{
+    TGIFImage Gif;
+    TGIFSubImage *Previous = AddFrame(Gif, 3, 1, {1, 2, 1}, 3);
+    TGIFSubImage *S = AddFrame(Gif, 3, 1, {1, 1, 1}, 3);
+    S->Merge(Previous);
+    ASSERT_TRUE(S->Transparent());
+    EXPECT_EQ(S->ColorMap().Count(), 4); // a new black entry
+    EXPECT_EQ(S->GraphicControlExtension()->TransparentColorIndex(), 3);
+    EXPECT_EQ(FrameBytes(*S), (Bytes{3, 1, 3}));
+}
+
+TEST(Optimize, CleanupKeepsDisposalsThatStillShow)
+{
+    // The opaque frame after A covers A whole, so A's disposal cannot show; the frame after Cover
+    // lies inside Cover, so Cover's disposal still shows around it.
+    TGIFImage Gif;
+    TGIFSubImage *A = AddFrame(Gif, 2, 2, {1, 1, 1, 1}, 3);
+    AddGCE(A, dmBackground)->SetDelay(5);
+    TGIFSubImage *Cover = AddFrame(Gif, 4, 4, Bytes(16, 2), 3);
+    AddGCE(Cover, dmBackground)->SetDelay(5);
+    TGIFSubImage *Inside = AddFrame(Gif, 2, 2, {1, 2, 1, 2}, 3);
+    AddGCE(Inside, dmNone)->SetDelay(5);
+    Gif.Optimize({ooCleanup}, rmNone, dmNearest, 8);
+    EXPECT_EQ(A->GraphicControlExtension()->Disposal(), dmNone);
+    EXPECT_EQ(Cover->GraphicControlExtension()->Disposal(), dmBackground);
+}
