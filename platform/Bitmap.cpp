@@ -1,6 +1,7 @@
 #include "Bitmap.h"
 
 #include "BitmapPixels.h"
+#include "Canvas.h"
 
 #include <algorithm>
 #include <cstring>
@@ -40,6 +41,8 @@ TPalette FittedPalette(const TPalette &Current, int Bits)
 }
 
 } // namespace
+
+TBitmap::TBitmap() = default;
 
 TBitmap::TBitmap(int Width, int Height, TPixelFormat Format)
 {

@@ -5,28 +5,14 @@
 // A palette is a plain list of up to 256 entries, owned by whoever holds it.
 #pragma once
 
+#include "Classes.h"
+#include "Colors.h"
+#include "GraphicsTypes.h"
 #include "Streams.h"
-#include "SysUtils.h"
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
-// --- Stand-ins until the shared colour names land in Colors.h; remove this block then. ---
-using TColor = int32_t;
-constexpr TColor clBlack = 0x000000;
-constexpr TColor clWhite = 0xFFFFFF;
-constexpr TColor clNone = 0x1FFFFFFF;
-constexpr TColor clDefault = 0x20000000;
-constexpr TColor clSystemColor = int32_t(0xFF000000);
-constexpr TColor clBtnFace = clSystemColor | 15;
-constexpr TColor clWindow = clSystemColor | 5;
-constexpr TColor clWindowText = clSystemColor | 8;
-constexpr TColor RGB(uint8_t R, uint8_t G, uint8_t B) { return TColor(R | (G << 8) | (B << 16)); }
-constexpr uint8_t GetRValue(TColor C) { return uint8_t(C); }
-constexpr uint8_t GetGValue(TColor C) { return uint8_t(C >> 8); }
-constexpr uint8_t GetBValue(TColor C) { return uint8_t(C >> 16); }
-// --- end of stand-ins ---
 
 // A system colour (any negative TColor, index in the low byte) becomes its classic RGB value;
 // other colours pass unchanged.
@@ -58,18 +44,13 @@ TPalette SystemPalette20();
 TPalette DefaultPalette(int Bits);
 
 class TCanvas;
-class TGraphic;
-
-using TGraphicNotifyEvent = std::function<void(TGraphic *Sender)>;
 
 // An image that can be drawn, streamed and measured. Descendants: TBitmap, the QImage-backed
 // formats, and the GIF document.
-class TGraphic {
+class TGraphic : public TPersistent {
+    PLAKORA_CLASS(TGraphic, TPersistent)
 public:
     TGraphic() = default;
-    TGraphic(const TGraphic &) = delete;
-    TGraphic &operator=(const TGraphic &) = delete;
-    virtual ~TGraphic() = default;
 
     virtual int Width() const = 0;
     virtual int Height() const = 0;
@@ -84,6 +65,11 @@ public:
     // Copies Source's image; a null Source empties this graphic. Raises EConvertError when the
     // two classes cannot be converted.
     virtual void Assign(const TGraphic *Source);
+    // The persistent form: graphics (and null) go to Assign(const TGraphic *).
+    void Assign(TPersistent *Source) override;
+
+    // Draws the image into Rect of the canvas (stretched to it). The default draws nothing.
+    virtual void Draw(TCanvas &Canvas, const TRect &Rect);
 
     // Reads the graphic's own file format from the stream's position.
     virtual void LoadFromStream(TStream &Stream) = 0;
@@ -91,7 +77,7 @@ public:
     void LoadFromFile(const String &FileName);
     void SaveToFile(const String &FileName);
 
-    TGraphicNotifyEvent OnChange;
+    TNotifyEvent OnChange;
 
 protected:
     // Marks the graphic modified and fires OnChange.

@@ -328,7 +328,7 @@ TEST(Bitmap, AssignCopiesAndOnChangeFires)
     A.SetPixelColor(1, 0, RGB(255, 0, 0));
     int Changes = 0;
     TBitmap B;
-    B.OnChange = [&](TGraphic *) { ++Changes; };
+    B.OnChange = TNotifyEvent(nullptr, [&](TObject *) { ++Changes; });
     B.Assign(&A);
     EXPECT_EQ(Changes, 1);
     ExpectSamePixels(A, B);
