@@ -12,6 +12,7 @@ struct CliCommand {
     // Answers the process exit code: 0 on success, 1 on a failure (message already on stderr),
     // 2 on wrong usage.
     int (*Run)(const std::vector<std::string> &Args);
+    std::string Details = {}; // further lines for "plakora-cli NAME --help"
 };
 
 const std::vector<CliCommand> &CliCommands();

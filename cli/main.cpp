@@ -49,17 +49,40 @@ static int Help()
     return 0;
 }
 
+static int CommandHelp(const CliCommand &C)
+{
+    std::cout << "usage: plakora-cli " << C.Name << ' ' << C.Usage << "\n\n" << C.Summary << '\n';
+    if (!C.Details.empty())
+        std::cout << '\n' << C.Details << (C.Details.back() == '\n' ? "" : "\n");
+    return 0;
+}
+
+static int UnknownCommand(const std::string &Name)
+{
+    std::cerr << "plakora-cli: unknown command \"" << Name << "\" (try plakora-cli help)\n";
+    return 2;
+}
+
 int main(int argc, char **argv)
 {
-    if (argc < 2 || std::string(argv[1]) == "help" || std::string(argv[1]) == "--help")
-        return argc < 2 ? (Help(), 2) : Help();
-    const CliCommand *C = FindCommand(argv[1]);
-    if (!C) {
-        std::cerr << "plakora-cli: unknown command \"" << argv[1] << "\" (try plakora-cli help)\n";
-        return 2;
+    const std::vector<std::string> Args(argv + 1, argv + argc);
+    if (Args.empty())
+        return Help(), 2;
+    if (Args[0] == "help" || Args[0] == "--help" || Args[0] == "-h") {
+        if (Args.size() < 2)
+            return Help();
+        const CliCommand *C = FindCommand(Args[1]);
+        return C ? CommandHelp(*C) : UnknownCommand(Args[1]);
     }
+    const CliCommand *C = FindCommand(Args[0]);
+    if (!C)
+        return UnknownCommand(Args[0]);
+    const std::vector<std::string> CommandArgs(Args.begin() + 1, Args.end());
+    for (const std::string &A : CommandArgs)
+        if (A == "--help" || A == "-h")
+            return CommandHelp(*C);
     try {
-        return C->Run(std::vector<std::string>(argv + 2, argv + argc));
+        return C->Run(CommandArgs);
     } catch (const Exception &E) {
         std::cerr << E.Message() << '\n';
         return 1;

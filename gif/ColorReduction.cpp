@@ -73,6 +73,34 @@ static void DitherRows(const TRGBImageView &Source, TDitherEngine &Engine, uint8
     }
 }
 
+// Without diffusion each pixel is its own lookup; the rows still alternate direction because a
+// remembering lookup answers by the order it is asked in.
+static void NearestRows(const TRGBImageView &Source, TColorLookup &Lookup, uint8_t *Pixels)
+{
+    uint8_t R, G, B;
+    for (int Y = 0; Y < Source.Height; ++Y) {
+        const uint8_t *Src = Source.ScanLine(Y);
+        uint8_t *Dst = Pixels + size_t(Y) * size_t(Source.Width);
+        const int Step = Y % 2 == 0 ? 1 : -1;
+        for (int X = Step > 0 ? 0 : Source.Width - 1; X >= 0 && X < Source.Width; X += Step)
+            Dst[X] = Lookup.Lookup(Src[3 * X + 2], Src[3 * X + 1], Src[3 * X], R, G, B);
+    }
+}
+
+// The web palette by table: the same answers as TNetscapeColorLookup, in any order.
+static void NetscapeRows(const TRGBImageView &Source, uint8_t *Pixels)
+{
+    uint8_t Level[256];
+    for (int V = 0; V < 256; ++V)
+        Level[V] = uint8_t((V + 3) / 51);
+    for (int Y = 0; Y < Source.Height; ++Y) {
+        const uint8_t *Src = Source.ScanLine(Y);
+        uint8_t *Dst = Pixels + size_t(Y) * size_t(Source.Width);
+        for (int X = 0; X < Source.Width; ++X, Src += 3)
+            Dst[X] = uint8_t(Level[Src[2]] * 36 + Level[Src[1]] * 6 + Level[Src[0]]);
+    }
+}
+
 bool ReduceColorBuffer(const TRGBImageView &Source, TColorReduction Reduction, TDitherMode DitherMode,
                        int ReductionBits, const TPalette *CustomPalette, TIndexedImage &Result)
 {
@@ -91,7 +119,12 @@ bool ReduceColorBuffer(const TRGBImageView &Source, TColorReduction Reduction, T
         throw GIFException(sBadDimension);
 
     std::vector<uint8_t> Pixels(size_t(Source.Width) * size_t(Source.Height));
-    DitherRows(Source, *Engine, Pixels.data());
+    if (DitherMode != dmNearest)
+        DitherRows(Source, *Engine, Pixels.data());
+    else if (Reduction == rmNetscape)
+        NetscapeRows(Source, Pixels.data());
+    else
+        NearestRows(Source, *Lookup, Pixels.data());
     Result.Width = Source.Width;
     Result.Height = Source.Height;
     Result.Pixels = std::move(Pixels);

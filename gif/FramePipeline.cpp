@@ -38,8 +38,8 @@ std::unique_ptr<TBitmap> MakeDifferenceImage(TBitmap &First, TBitmap &Image, TSa
         const uint8_t *B = Image.ScanLine(Y);
         uint8_t *C = Result->ScanLine(Y);
         uint8_t *M = Same.data() + size_t(Y) * size_t(W);
-        for (int X = 0; X < W0; ++X)
-            if (std::memcmp(A + 3 * X, B + 3 * X, 3) == 0) {
+        for (int X = 0; X < W0; ++X, A += 3, B += 3)
+            if (A[0] == B[0] && A[1] == B[1] && A[2] == B[2]) {
                 std::memcpy(C + 3 * X, Key, 3);
                 M[X] = 1;
             }

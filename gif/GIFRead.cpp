@@ -83,7 +83,9 @@ void TGIFSubImage::LoadFromStream(TStream &Stream)
     if (Stream.Read(&Next, 1) != 1)
         return;
     Stream.Seek(-1, soCurrent);
-    if (Next == bsTrailer || Next == 0)
+    // Only an image separator starts an image; after a damaged extension run the frame keeps its
+    // extensions and the block list reports the stray byte.
+    if (Next != bsImageSeparator)
         return;
     uint8_t B[10];
     ReadExactly(Stream, B, 10);

@@ -7,7 +7,7 @@
 // resolve to the fixed classic scheme. A canvas without a target draws nothing.
 #pragma once
 
-#include "GraphicsTypes.h"
+#include "ControlsTypes.h"
 #include "Graphics.h"
 #include "GraphicsTools.h"
 

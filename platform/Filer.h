@@ -92,6 +92,7 @@ private:
     void ReadEvent(TPersistent *Instance, const TPropInfo &Prop);
     void SkippedValue(const String &Message);
     TComponent *CreateChild(const String &ClassName, const String &Name);
+    void SetComponentName(TComponent *Component, const String &Name);
     void ResolveFixups();
     TComponent *FindReference(const String &Name) const;
     String PropPath(TPersistent *Instance, const String &Name) const;

@@ -7,12 +7,11 @@
 
 #include "Classes.h"
 #include "Colors.h"
-#include "GraphicsTypes.h"
+#include "ControlsTypes.h"
 #include "Streams.h"
 
 #include <cstdint>
 #include <vector>
-
 
 // A system colour (any negative TColor, index in the low byte) becomes its classic RGB value;
 // other colours pass unchanged.

@@ -176,6 +176,14 @@ TValueType TBinaryObjectReader::NextValue()
     return Tag;
 }
 
+bool TBinaryObjectReader::EndOfList()
+{
+    Need(1);
+    const uint8_t Next = FStream.ReadByte();
+    FStream.Seek(-1, soCurrent);
+    return Next == vaNull;
+}
+
 void TBinaryObjectReader::CheckValue(TValueType Expected)
 {
     const TValueType Tag = ReadValue();

@@ -42,7 +42,7 @@ public:
     void ReadSignature();             // EReadError "Invalid stream format"
     TValueType ReadValue();           // a known tag, or EReadError
     TValueType NextValue();           // the next tag without reading it
-    bool EndOfList() { return NextValue() == vaNull; }
+    bool EndOfList();                 // the next byte ends a list (also before a component prefix)
     void ReadListEnd();               // expects vaNull
     void CheckValue(TValueType Expected);
     // Component header: optional flags prefix (with child position), class name, object name.

@@ -93,7 +93,7 @@ TComponent *TReader::ReadRootComponent(TComponent *Root)
     FLoaded.assign(1, Root);
     try {
         if (!Root->ComponentState().Contains(csDesigning) && !Name.empty())
-            Root->SetName(Name);
+            SetComponentName(Root, Name);
         Root->ReadState(*this);
         Root->SetStateFlag(csReading, false);
         ResolveFixups();
@@ -113,6 +113,15 @@ TComponent *TReader::ReadRootComponent(TComponent *Root)
     return Root;
 }
 
+void TReader::SetComponentName(TComponent *Component, const String &Name)
+{
+    try {
+        Component->SetName(Name);
+    } catch (const EComponentError &E) {
+        FDriver.Error(E.Message());
+    }
+}
+
 TComponent *TReader::CreateChild(const String &ClassName, const String &Name)
 {
     const TClassInfo *Class = GetClass(ClassName);
@@ -121,10 +130,10 @@ TComponent *TReader::CreateChild(const String &ClassName, const String &Name)
     TComponent *Child = Class->NewComponent(FOwner);
     Child->SetStateFlag(csLoading, true);
     try {
-        Child->SetName(Name);
-    } catch (const EComponentError &E) {
+        SetComponentName(Child, Name);
+    } catch (...) {
         delete Child;
-        FDriver.Error(E.Message());
+        throw;
     }
     return Child;
 }

@@ -49,6 +49,7 @@ PLAKORA_EXCEPTION(EClassNotFound, EFilerError);
 PLAKORA_EXCEPTION(EMethodNotFound, EFilerError);
 PLAKORA_EXCEPTION(EInvalidImage, EFilerError);
 PLAKORA_EXCEPTION(EPropertyError, Exception);
+PLAKORA_EXCEPTION(EParserError, Exception);
 
 // ---- Text helpers (ASCII case rules, as identifiers and names are compared) ----------------------
 

@@ -226,6 +226,7 @@ TEST(Bitmap, MalformedFilesRaiseInvalidGraphic)
         {"truncated pixels", std::vector<uint8_t>(Good.begin(), Good.end() - 1), "pixel data truncated"},
         {"rle without end", Rle, "compressed data truncated"},
         {"rle size past end", Patched(Rle, 34, 1000), "pixel data truncated"},
+        {"rle claiming a huge image", Patched(Patched(Rle, 18, 10000), 22, 10000), "too large for its compressed"},
         {"top-down rle", Patched(Rle, 22, uint32_t(-4)), "top-down"},
     };
     for (const Case &C : Cases) {

@@ -1,0 +1,62 @@
+#include "ControlsPaint.h"
+
+#include "ControlsHost.h"
+
+// Until the graphics layer gives a canvas over a painter, Paint runs without one.
+TCanvasScope::TCanvasScope(TCanvas *&Slot, QPainter &) : FSlot(Slot), FPrevious(Slot) {}
+
+TCanvasScope::~TCanvasScope()
+{
+    FSlot = FPrevious;
+}
+
+void FillRect(QPainter &P, const TRect &R, TColor Color)
+{
+    if (!R.IsEmpty())
+        P.fillRect(R.Left, R.Top, R.Width(), R.Height(), ToQColor(Color));
+}
+
+void Frame3D(QPainter &P, TRect &R, TColor TopLeft, TColor BottomRight, int Width)
+{
+    for (int I = 0; I < Width && R.Width() > 0 && R.Height() > 0; ++I) {
+        const QColor TL = ToQColor(TopLeft), BR = ToQColor(BottomRight);
+        P.fillRect(R.Left, R.Top, R.Width() - 1, 1, TL);
+        P.fillRect(R.Left, R.Top, 1, R.Height() - 1, TL);
+        P.fillRect(R.Right - 1, R.Top, 1, R.Height(), BR);
+        P.fillRect(R.Left, R.Bottom - 1, R.Width(), 1, BR);
+        R = {R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1};
+    }
+}
+
+void DrawRaisedEdge(QPainter &P, TRect R)
+{
+    Frame3D(P, R, clBtnHighlight, cl3DDkShadow, 1);
+    Frame3D(P, R, cl3DLight, clBtnShadow, 1);
+}
+
+void DrawSunkenEdge(QPainter &P, TRect R)
+{
+    Frame3D(P, R, clBtnShadow, clBtnHighlight, 1);
+    Frame3D(P, R, cl3DDkShadow, cl3DLight, 1);
+}
+
+void DrawControlText(QPainter &P, const TRect &R, const String &Text, TAlignment Alignment, bool VCenter,
+                     bool WordWrap, bool Enabled, bool NoPrefix)
+{
+    int Flags = Alignment == taCenter ? Qt::AlignHCenter : Alignment == taRightJustify ? Qt::AlignRight : Qt::AlignLeft;
+    Flags |= VCenter ? Qt::AlignVCenter : Qt::AlignTop;
+    if (WordWrap)
+        Flags |= Qt::TextWordWrap;
+    if (!NoPrefix)
+        Flags |= Qt::TextShowMnemonic;
+    const QRect Q(R.Left, R.Top, R.Width(), R.Height());
+    const QString S = QStr(Text);
+    const QPen Old = P.pen();
+    if (!Enabled) {
+        P.setPen(ToQColor(clBtnHighlight));
+        P.drawText(Q.translated(1, 1), Flags, S);
+        P.setPen(ToQColor(clBtnShadow));
+    }
+    P.drawText(Q, Flags, S);
+    P.setPen(Old);
+}

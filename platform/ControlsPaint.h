@@ -1,0 +1,18 @@
+// Classic drawing of the controls' own parts (platform code only): raised and lowered edges,
+// bevels, focus rectangles and text, always in the fixed classic colours.
+#pragma once
+
+#include "ControlsTypes.h"
+
+#include <QPainter>
+
+// Raised or lowered 3-D frame of Width pixels inside R; R shrinks by the frame.
+void Frame3D(QPainter &P, TRect &R, TColor TopLeft, TColor BottomRight, int Width);
+// The classic two-line edges of a button or a sunken field.
+void DrawRaisedEdge(QPainter &P, TRect R);
+void DrawSunkenEdge(QPainter &P, TRect R);
+void FillRect(QPainter &P, const TRect &R, TColor Color);
+// Text in R, aligned horizontally and vertically centred when asked; "&x" shows x underlined
+// unless NoPrefix. Grey and embossed when disabled.
+void DrawControlText(QPainter &P, const TRect &R, const String &Text, TAlignment Alignment, bool VCenter,
+                     bool WordWrap, bool Enabled, bool NoPrefix = false);
