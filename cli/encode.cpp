@@ -4,6 +4,8 @@
 
 #include "gif/FramePipeline.h"
 
+#include "platform/ImageFile.h"
+
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -125,13 +127,9 @@ bool ParseArguments(const std::vector<std::string> &Args, TEncodeOptions &O)
 
 void LoadImage(const std::string &FileName, TBitmap &Bitmap)
 {
-    try {
-        Bitmap.LoadFromFile(FileName);
-    } catch (const Exception &E) {
-        throw Exception("cannot read image \"" + FileName + "\": " + E.Message());
-    }
+    LoadBitmapFromImageFile(FileName, Bitmap);
     if (Bitmap.Empty())
-        throw Exception("cannot read image \"" + FileName + "\": the image is empty");
+        throw Exception("Cannot read image \"" + FileName + "\": the image is empty");
 }
 
 class TProgressLine {

@@ -23,29 +23,25 @@ TGIFSubImage *AddGifFrame(TGIFImage &Gif, TBitmap &Image, bool Transparent, TDis
     return S;
 }
 
-std::unique_ptr<TBitmap> MakeDifferenceImage(TBitmap &First, TBitmap &Image, TSameMask &Same)
+void MakeDifferenceImage(TBitmap &First, TBitmap &Image, TSameMask &Same)
 {
     First.SetPixelFormat(pf24bit);
     Image.SetPixelFormat(pf24bit);
-    auto Result = std::make_unique<TBitmap>();
-    Result->Assign(&Image);
     const int W = Image.Width(), H = Image.Height();
     const int W0 = std::min(First.Width(), W), H0 = std::min(First.Height(), H);
     Same.assign(size_t(W) * size_t(H), 0);
     const uint8_t Key[3] = {GetBValue(KeyColor), GetGValue(KeyColor), GetRValue(KeyColor)};
     for (int Y = 0; Y < H0; ++Y) {
         const uint8_t *A = First.ScanLine(Y);
-        const uint8_t *B = Image.ScanLine(Y);
-        uint8_t *C = Result->ScanLine(Y);
+        uint8_t *B = Image.ScanLine(Y);
         uint8_t *M = Same.data() + size_t(Y) * size_t(W);
         for (int X = 0; X < W0; ++X, A += 3, B += 3)
             if (A[0] == B[0] && A[1] == B[1] && A[2] == B[2]) {
-                std::memcpy(C + 3 * X, Key, 3);
+                std::memcpy(B, Key, 3);
                 M[X] = 1;
             }
     }
-    Result->Modify();
-    return Result;
+    Image.Modify();
 }
 
 namespace {
@@ -116,6 +112,8 @@ void MakeRepeatsTransparent(TGIFSubImage &S, const TSameMask &Same)
 
 void TFramePipeline::AddFrame(TBitmap &Image, int Period)
 {
+    if (Image.Empty())
+        throw GIFException(sEmptyImage);
     if (!FFirstImage) {
         FFirstImage = std::make_unique<TBitmap>();
         FFirstImage->Assign(&Image);
@@ -123,8 +121,8 @@ void TFramePipeline::AddFrame(TBitmap &Image, int Period)
         AddGifFrame(FGif, *FFirstImage, false, dmNoDisposal, Period);
     } else {
         TSameMask Same;
-        std::unique_ptr<TBitmap> Difference = MakeDifferenceImage(*FFirstImage, Image, Same);
-        TGIFSubImage *S = AddGifFrame(FGif, *Difference, true, dmPrevious, Period);
+        MakeDifferenceImage(*FFirstImage, Image, Same);
+        TGIFSubImage *S = AddGifFrame(FGif, Image, true, dmPrevious, Period);
         MakeRepeatsTransparent(*S, Same);
     }
     ++FFrames;

@@ -22,10 +22,10 @@ TGIFSubImage *AddGifFrame(TGIFImage &Gif, TBitmap &Image, bool Transparent, TDis
 // Which pixels of a frame repeat the first image: one byte per pixel (1 = same), rows top to bottom.
 using TSameMask = std::vector<uint8_t>;
 
-// The difference image of Image against First: Image's own pixels, with KeyColor in the area of
-// the first image wherever Image repeats it; Same tells those pixels. Both bitmaps are switched to
-// 24 bits (compared as raw rows).
-std::unique_ptr<TBitmap> MakeDifferenceImage(TBitmap &First, TBitmap &Image, TSameMask &Same);
+// Turns Image into its difference against First: KeyColor in the area of the first image wherever
+// Image repeats it, its own pixels elsewhere; Same tells the repeated pixels. Both bitmaps are
+// switched to 24 bits (compared as raw rows).
+void MakeDifferenceImage(TBitmap &First, TBitmap &Image, TSameMask &Same);
 
 // Makes the repeated pixels of S transparent with an index that no other pixel of S uses: the
 // index of pixel (0, 0) when that pixel repeats the first image and its index shows nowhere else,
@@ -36,7 +36,8 @@ class TFramePipeline {
 public:
     explicit TFramePipeline(TGIFImage &Gif) : FGif(Gif) {}
 
-    // Adds the next frame (Period in milliseconds). The image may be converted to 24 bits.
+    // Adds the next frame (Period in milliseconds). A later frame's image becomes its difference
+    // image; an empty image raises GIFException "Image is empty".
     void AddFrame(TBitmap &Image, int Period);
     // Merges the colour tables into one global table and selects LZW: the document is ready to save.
     void Finish();

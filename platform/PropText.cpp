@@ -126,8 +126,12 @@ String OrdToText(const TPropInfo &Prop, int64_t Value)
         return SetToText(*Prop.EnumType, uint32_t(Value));
     case pkColor:
         return ColorToString(TColor(Value));
-    default:
+    default: {
+        String Ident;
+        if (Prop.Idents && IntToIdent(*Prop.Idents, Value, Ident))
+            return Ident;
         return IntToStr(Value);
+    }
     }
 }
 
@@ -145,8 +149,12 @@ int64_t TextToOrd(const TPropInfo &Prop, std::string_view Text)
         return TextToSet(*Prop.EnumType, Text);
     case pkColor:
         return StringToColor(Trim(Text));
-    default:
+    default: {
+        int64_t Value;
+        if (Prop.Idents && IdentToInt(*Prop.Idents, Trim(Text), Value))
+            return Value;
         return StrToInt64(Text);
+    }
     }
 }
 

@@ -25,10 +25,12 @@
 //   {
 //       P.Integer("Left", &TLabel::Left, &TLabel::SetLeft);              // no default: always stored
 //       P.Integer("Tag", &TLabel::Tag, &TLabel::SetTag, 0);               // stored when not 0
+//       P.Integer("Cursor", &TLabel::Cursor, &TLabel::SetCursor, crDefault).Idents(CursorIdents);
 //       P.Boolean("AutoSize", &TLabel::AutoSize, &TLabel::SetAutoSize, true);
 //       P.Enum("Align", &TLabel::Align, &TLabel::SetAlign, alNone);
 //       P.Set("Style", &TFont::Style, &TFont::SetStyle, TFontStyles{});
 //       P.Float("Ratio", &TLabel::Ratio, &TLabel::SetRatio);             // stored when not 0
+//       P.Float("Rate", &TLabel::Rate, &TLabel::SetRate, 1.0, ftSingle); // default 1, single in streams
 //       P.String("Caption", &TLabel::Caption, &TLabel::SetCaption);      // stored when not empty
 //       P.Color("Color", &TLabel::Color, &TLabel::SetColor, clBtnFace).Stored(&TLabel::IsColorStored);
 //       P.Object("Font", &TLabel::Font, &TLabel::SetFont);              // sub-object; SetFont assigns
@@ -38,9 +40,11 @@
 //   }
 //
 // Getters and setters are member functions or data members; a null setter makes the property
-// read-only. Publishing a name the parent already has replaces that entry in place (to change a
+// read-only. Getters answer the kind's type: an integer type, bool, the enumeration, TSet<E>,
+// TColor, float or double, String, a pointer to the class, TEvent<...>. Publishing a name the parent already has replaces that entry in place (to change a
 // default, or to publish it in a subclass). Stored rules: .Stored(false), .Stored(&C::IsXStored),
-// .NoDefault(). The table of a class starts with its parent's.
+// .NoDefault(). An integer with named values (a static TIdentMap such as
+// {{crDefault, "crDefault"}, ...}) takes .Idents(Map). The table of a class starts with its parent's.
 #pragma once
 
 #include "Classes.h"
@@ -136,6 +140,12 @@ public:
     TPropRef &NoDefault()
     {
         FProp.HasDefault = false;
+        return *this;
+    }
+    // Names for some values of an integer property; Map must outlive the class table.
+    TPropRef &Idents(const TIdentMap &Map)
+    {
+        FProp.Idents = &Map;
         return *this;
     }
 

@@ -274,12 +274,14 @@ void TReader::ReadOrdinal(TPersistent *Instance, const TPropInfo &Prop)
             Value = int32_t(uint32_t(Value));
     } else if ((Tag == vaFalse || Tag == vaTrue) && Prop.Kind == pkBoolean) {
         Value = Tag == vaTrue;
-    } else if (Tag == vaIdent && (Prop.Kind == pkEnumeration || Prop.Kind == pkColor)) {
+    } else if (Tag == vaIdent && (Prop.Kind == pkEnumeration || Prop.Kind == pkColor || Prop.Idents)) {
         const String Ident = FDriver.ReadStr();
         TColor Color = 0;
         if (Prop.Kind == pkColor) {
             Valid = IdentToColor(Ident, Color);
             Value = Color;
+        } else if (Prop.Idents) {
+            Valid = IdentToInt(*Prop.Idents, Ident, Value);
         } else {
             Value = Prop.EnumType->Value(Ident);
             Valid = Value >= 0;
@@ -470,7 +472,14 @@ void TReader::DefineProperty(const String &Name, const TReaderProc &ReadData, co
     if (FPropName.empty() || !ReadData || !SameText(Name, FPropName))
         return;
     FPropName.clear();
-    ReadData(*this);
+    try {
+        ReadData(*this);
+    } catch (const EReadError &) {
+        throw;
+    } catch (const Exception &E) {
+        // The value may be half read, so reading cannot go on.
+        FDriver.Error("Error reading " + Name + ": " + E.Message());
+    }
 }
 
 void TReader::DefineBinaryProperty(const String &Name, const TStreamProc &ReadData, const TStreamProc &, bool)
@@ -483,7 +492,12 @@ void TReader::DefineBinaryProperty(const String &Name, const TStreamProc &ReadDa
     FDriver.ReadValue();
     const std::vector<uint8_t> Data = FDriver.ReadBinaryValue();
     TBytesStream Stream(Data.data(), int64_t(Data.size()));
-    ReadData(Stream);
+    try {
+        ReadData(Stream);
+    } catch (const Exception &E) {
+        // The whole value was read, so the stream is still in step.
+        Error("Error reading " + Name + ": " + E.Message());
+    }
 }
 
 void TComponent::ReadState(TReader &Reader)

@@ -17,6 +17,26 @@ int TEnumInfo::Value(std::string_view Name) const
     return -1;
 }
 
+bool IntToIdent(const TIdentMap &Map, int64_t Value, String &Ident)
+{
+    for (const TIdentMapEntry &E : Map)
+        if (E.Value == Value) {
+            Ident = E.Name;
+            return true;
+        }
+    return false;
+}
+
+bool IdentToInt(const TIdentMap &Map, std::string_view Ident, int64_t &Value)
+{
+    for (const TIdentMapEntry &E : Map)
+        if (SameText(E.Name, Ident)) {
+            Value = E.Value;
+            return true;
+        }
+    return false;
+}
+
 bool TPropInfo::Writable() const
 {
     switch (Kind) {

@@ -67,6 +67,16 @@ enum TPropKind {
     pkEvent,      // a closure, streamed by the name of a published method
 };
 
+// Names for some values of an integer type (crDefault, DEFAULT_CHARSET...): such values are
+// streamed and shown by name, others as numbers.
+struct TIdentMapEntry {
+    int64_t Value;
+    const char *Name;
+};
+using TIdentMap = std::vector<TIdentMapEntry>;
+bool IntToIdent(const TIdentMap &Map, int64_t Value, String &Ident);
+bool IdentToInt(const TIdentMap &Map, std::string_view Ident, int64_t &Value);  // case-insensitive
+
 // How a float property is held, which decides its value tag in form streams.
 enum TFloatType { ftSingle, ftDouble, ftExtended, ftCurrency, ftDateTime };
 
@@ -94,6 +104,7 @@ struct TPropInfo {
     TFloatType FloatType = ftExtended;
     const TClassInfo &(*PropClass)() = nullptr;       // sub-objects and references: declared class
     const std::type_info *EventSignature = nullptr;   // events
+    const TIdentMap *Idents = nullptr;                // integers with named values
 
     // Ordinals (integer, boolean, enumeration, set bits, colour) and floats may have a default;
     // a property without one is always stored. Strings are stored when not empty.

@@ -179,8 +179,12 @@ void TWriter::WriteOrdinal(TPersistent *Instance, const TPropInfo &Prop)
             return FDriver.WriteIdent(Ident);
         return FDriver.WriteInteger(int32_t(Value));
     }
-    default:
+    default: {
+        String Ident;
+        if (Prop.Idents && IntToIdent(*Prop.Idents, Value, Ident))
+            return FDriver.WriteIdent(Ident);
         return FDriver.WriteInteger(Value);
+    }
     }
 }
 

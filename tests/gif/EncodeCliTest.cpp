@@ -66,6 +66,31 @@ TEST_F(EncodeCli, WritesTheFramesWithTheirDelays)
     }
 }
 
+// Every frame may come in another format: BMP, a portable pixmap, and the first frame of a GIF.
+TEST_F(EncodeCli, ReadsImagesOfSeveralFormats)
+{
+    std::string Bmp = Frame("a.bmp", RGB(0, 0, 0));
+    std::string Ppm = (Dir / "b.ppm").string();
+    {
+        std::ofstream Out(Ppm, std::ios::binary);
+        Out << "P6\n8 4\n255\n";
+        for (int I = 0; I < 32; ++I)
+            Out << char(I == 0 ? 255 : 0) << char(0) << char(I == 0 ? 0 : 255); // red corner, blue rest
+    }
+    std::string Gif = (Dir / "c.gif").string();
+    ASSERT_EQ(Run(Frame("c.bmp", RGB(255, 255, 255)) + " -o " + Gif), 0);
+    std::string Out = (Dir / "out.gif").string();
+    ASSERT_EQ(Run(Bmp + " " + Ppm + " " + Gif + " -o " + Out), 0);
+    std::ifstream In(Out, std::ios::binary);
+    TLoaded Loaded = LoadGif(Bytes((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>()));
+    ASSERT_EQ(Loaded.Image->Images().Count(), 3);
+    TGIFSubImage *S = Loaded.Image->Images().GetImage(1);
+    EXPECT_EQ(S->ActiveColorMap().Data()[S->Data()[0]], (TGIFColor{255, 0, 0}));
+    EXPECT_EQ(S->ActiveColorMap().Data()[S->Data()[1]], (TGIFColor{0, 0, 255}));
+    TGIFSubImage *C = Loaded.Image->Images().GetImage(2);
+    EXPECT_EQ(C->ActiveColorMap().Data()[C->Data()[3 + 2 * 8]], (TGIFColor{255, 255, 255}));
+}
+
 TEST_F(EncodeCli, RefusesBadArgumentsAndUnreadableImages)
 {
     std::string A = Frame("a.bmp", RGB(0, 0, 0));
@@ -75,5 +100,7 @@ TEST_F(EncodeCli, RefusesBadArgumentsAndUnreadableImages)
                                     "--frobnicate " + A + " -o " + Out})
         EXPECT_EQ(Run(Args), 2) << Args;
     EXPECT_EQ(Run(A + " " + (Dir / "missing.bmp").string() + " -o " + Out), 1);
+    std::ofstream(Dir / "text.png") << "not an image";
+    EXPECT_EQ(Run(A + " " + (Dir / "text.png").string() + " -o " + Out), 1);
     EXPECT_FALSE(fs::exists(Out));
 }

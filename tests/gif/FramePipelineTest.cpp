@@ -98,6 +98,16 @@ TEST(FramePipeline, OneFrameLoopsForeverAndIsOpaque)
     EXPECT_EQ(Composite(*Gif, 0), Web(Design(1)));
 }
 
+TEST(FramePipeline, EmptyImagesAreRefused)
+{
+    TGIFImage Gif;
+    TFramePipeline Pipeline(Gif);
+    TBitmap Empty;
+    EXPECT_THROW(Pipeline.AddFrame(Empty, 100), GIFException);
+    EXPECT_EQ(Pipeline.FrameCount(), 0);
+    EXPECT_TRUE(Gif.Empty());
+}
+
 TEST(FramePipeline, IdenticalFramesAreFullyTransparent)
 {
     std::unique_ptr<TGIFImage> Gif = Encode({Design(1), Design(1), Design(1)});

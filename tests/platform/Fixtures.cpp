@@ -29,6 +29,8 @@ PLAKORA_PUBLISH(TFxItem, P)
     P.Integer("Width", &TFxItem::Width, &TFxItem::Width, 50);
 }
 
+static const TIdentMap FxCursors = {{0, "crDefault"}, {-21, "crHandPoint"}};
+
 PLAKORA_PUBLISH(TFxComponent, P)
 {
     P.Integer("Left", &TFxComponent::Left, &TFxComponent::Left);
@@ -43,6 +45,7 @@ PLAKORA_PUBLISH(TFxComponent, P)
     P.Float("When", &TFxComponent::When, &TFxComponent::When, 0, ftDateTime);
     P.String("Caption", &TFxComponent::Caption, &TFxComponent::Caption);
     P.Color("Color", &TFxComponent::Color, &TFxComponent::Color, clBtnFace).Stored(&TFxComponent::IsColorStored);
+    P.Integer("Cursor", &TFxComponent::Cursor, &TFxComponent::Cursor, 0).Idents(FxCursors);
     P.Boolean("ParentColor", &TFxComponent::ParentColor, &TFxComponent::ParentColor, false);
     P.Object("Font", &TFxComponent::Font, &TFxComponent::SetFont);
     P.Object("Lines", &TFxComponent::Lines, &TFxComponent::SetLines);
@@ -91,6 +94,10 @@ void TFxComponent::DefineProperties(TFiler &Filer)
         [this](TStream &S) {
             Data.resize(size_t(S.Size()));
             S.ReadBuffer(Data.data(), S.Size());
+            if (!Data.empty() && Data[0] == 0xEE) { // stands for data the owner cannot use
+                Data.clear();
+                throw EInvalidGraphic("Bad data");
+            }
         },
         [this](TStream &S) { S.WriteBuffer(Data.data(), int64_t(Data.size())); }, !Data.empty());
 }

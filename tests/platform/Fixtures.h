@@ -49,6 +49,7 @@ public:
     double When = 0;       // date
     String Caption;
     TColor Color = clBtnFace;
+    int Cursor = 0;        // named values crDefault, crHandPoint
     TFxFont *Font() const { return FFont; }
     void SetFont(TFxFont *Value) { FFont->Assign(Value); }
     TStringList *Lines() const { return FLines; }

@@ -40,6 +40,7 @@ struct TFilledForm {
         C->When = 36526.5;
         C->Caption = String(300, 'x');
         C->Color = 0x345678;
+        C->Cursor = -21;
         C->Font()->Color = clRed;
         C->Font()->Style = {fxItalic};
         C->Lines()->SetText("one\ntwo");
@@ -78,6 +79,7 @@ TEST(FormStream, EveryKindSurvivesWriteAndRead)
     EXPECT_EQ(C->When, 36526.5);
     EXPECT_EQ(C->Caption, String(300, 'x'));
     EXPECT_EQ(C->Color, 0x345678);
+    EXPECT_EQ(C->Cursor, -21);
     EXPECT_EQ(C->Font()->Color, clRed);
     EXPECT_EQ(C->Font()->Style, TFxStyles{fxItalic});
     EXPECT_EQ(C->Lines()->CommaText(), "one,two");
@@ -375,4 +377,53 @@ TEST(FormStream, MalformedCasesStartFromAValidForm)
     ReadInto(Bytes, &Dest);
     EXPECT_EQ(Dest.Width, 7);
     EXPECT_EQ(Dest.Name(), "F");
+}
+
+// Named values are streamed by name, others as numbers; both read back.
+TEST(FormStream, NamedIntegerValuesAsIdents)
+{
+    TFxForm Form(nullptr);
+    Form.SetName("F");
+    auto *A = new TFxComponent(&Form);
+    A->SetName("A");
+    A->Cursor = -21;
+    A->Color = clInfoBk;
+    auto *B = new TFxComponent(&Form);
+    B->SetName("B");
+    B->Cursor = 7;
+    TMemoryStream M;
+    WriteComponentToStream(M, &Form);
+    M.SetPosition(0);
+    TMemoryStream Text;
+    ObjectBinaryToText(M, Text);
+    const String T(Text.Bytes().begin(), Text.Bytes().end());
+    EXPECT_NE(T.find("    Color = clInfoBk\n    Cursor = crHandPoint\n"), String::npos) << T;
+    EXPECT_NE(T.find("    Cursor = 7\n"), String::npos) << T;
+    TFxForm Back(nullptr);
+    ReadInto(M.Bytes(), &Back);
+    EXPECT_EQ(static_cast<TFxComponent *>(Back.FindComponent("A"))->Cursor, -21);
+    EXPECT_EQ(static_cast<TFxComponent *>(Back.FindComponent("A"))->Color, clInfoBk);
+    EXPECT_EQ(static_cast<TFxComponent *>(Back.FindComponent("B"))->Cursor, 7);
+}
+
+TEST(FormStream, CustomDataTheOwnerRefusesIsReported)
+{
+    const String Text = "object F: TFxForm\n  object C: TFxComponent\n    Data = {EE01}\n    Left = 3\n  end\nend\n";
+    TBytesStream TextIn(Text.data(), int64_t(Text.size()));
+    TMemoryStream Binary;
+    ObjectTextToBinary(TextIn, Binary);
+    {
+        TFxForm Dest(nullptr);
+        try {
+            ReadInto(Binary.Bytes(), &Dest);
+            FAIL();
+        } catch (const EReadError &E) {
+            EXPECT_NE(E.Message().find("Error reading Data: Bad data"), String::npos) << E.Message();
+        }
+    }
+    TFxForm Dest(nullptr);
+    int Reports = 0;
+    ReadInto(Binary.Bytes(), &Dest, [&](TReader &, const String &) { return ++Reports, true; });
+    EXPECT_EQ(Reports, 1);
+    EXPECT_EQ(static_cast<TFxComponent *>(Dest.FindComponent("C"))->Left, 3);
 }

@@ -81,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TTextCase{"font.size", "12", "12"}, TTextCase{"Font.Style", "[fxBold]", "[fxBold]"},
                       TTextCase{"Buddy", "Other", "Other"}, TTextCase{"Buddy", "Form1.Other", "Other"},
                       TTextCase{"Buddy", "", ""}, TTextCase{"OnClick", "ButtonClick", "ButtonClick"},
-                      TTextCase{"OnClick", "", ""}));
+                      TTextCase{"OnClick", "", ""},
+                      TTextCase{"Cursor", "crhandpoint", "crHandPoint"}, TTextCase{"Cursor", "-5", "-5"}));
 
 struct TRejectCase {
     const char *Path;
@@ -127,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TRejectCase{"Color", "$1FFFFFFFF"}, TRejectCase{"Font.Size", "big"},
                       TRejectCase{"Font.Weight", "1"}, TRejectCase{"Nothing", "1"}, TRejectCase{"Left.X", "1"},
                       TRejectCase{"Font", "x"}, TRejectCase{"Buddy", "Missing"},
-                      TRejectCase{"OnClick", "NoSuchMethod"}, TRejectCase{"OnClick", "KeyPress"}));
+                      TRejectCase{"OnClick", "NoSuchMethod"}, TRejectCase{"OnClick", "KeyPress"}, TRejectCase{"Cursor", "crWait"}));
 
 TEST(PropertyText, EventBoundByTextCallsTheMethod)
 {
