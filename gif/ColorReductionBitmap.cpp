@@ -10,6 +10,8 @@
 
 TDIBReader::TDIBReader(TBitmap &Bitmap, TPixelFormat PixelFormat) : FBitmap(Bitmap)
 {
+    if (PixelFormat == pfDevice)
+        throw GIFException(sInvalidPixelFormat);
     if (FBitmap.PixelFormat() != PixelFormat)
         FBitmap.SetPixelFormat(PixelFormat);
 }

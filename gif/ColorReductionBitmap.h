@@ -8,7 +8,8 @@
 
 #include <memory>
 
-// Gives access to a bitmap's rows in one pixel format; the bitmap itself is converted.
+// Gives access to a bitmap's rows in one device-independent pixel format (GIFException
+// "Unsupported PixelFormat" for pfDevice); the bitmap itself is converted.
 class TDIBReader {
 public:
     TDIBReader(TBitmap &Bitmap, TPixelFormat PixelFormat);

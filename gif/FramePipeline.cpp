@@ -13,13 +13,13 @@ TGIFSubImage *AddGifFrame(TGIFImage &Gif, TBitmap &Image, bool Transparent, TDis
         S->Extensions().Add(Loop);
     }
     auto *GCE = new TGIFGraphicControlExtension(S);
+    S->Extensions().Add(GCE); // owned by the list before anything below can raise
     GCE->SetDelay(uint16_t(Period / 10));
     if (Transparent) {
         GCE->SetTransparent(true);
         GCE->SetTransparentColorIndex(S->GetPixel(0, 0));
     }
     GCE->SetDisposal(Disposal);
-    S->Extensions().Add(GCE);
     return S;
 }
 

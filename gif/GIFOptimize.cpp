@@ -127,11 +127,6 @@ struct TColorRecord {
     TColorRecord *Link = nullptr; // the record this one was merged into
 };
 
-uint32_t ColorValue(TGIFColor C)
-{
-    return GIFColorToValue(C);
-}
-
 struct THistogram {
     TGIFColorMap *Map = nullptr;
     std::vector<TColorRecord> Records; // one per table entry
@@ -242,7 +237,7 @@ void TColorMapOptimizer::MergeEqualColors()
         FRecords.insert(FRecords.end(), H->Kept.begin(), H->Kept.end());
     }
     std::stable_sort(FRecords.begin(), FRecords.end(),
-                     [](TColorRecord *A, TColorRecord *B) { return ColorValue(A->Color) > ColorValue(B->Color); });
+                     [](TColorRecord *A, TColorRecord *B) { return GIFColorToValue(A->Color) > GIFColorToValue(B->Color); });
     TColorRecord *Survivor = nullptr;
     for (TColorRecord *R : FRecords) {
         if (Survivor && R->Color == Survivor->Color) {

@@ -162,7 +162,7 @@ namespace {
 
 class TDocumentOptimizer {
 public:
-    TDocumentOptimizer(TGIFImage &Document) : FDocument(Document), FImages(Document.Images()) {}
+    explicit TDocumentOptimizer(TGIFImage &Document) : FDocument(Document), FImages(Document.Images()) {}
     void Run(TGIFOptimizeOptions Options, TColorReduction ColorReduction);
 
 private:
@@ -303,9 +303,8 @@ void TDocumentOptimizer::Run(TGIFOptimizeOptions Options, TColorReduction ColorR
     FTotal = std::max(1, 6 * FImages.Count());
     if (Options.Contains(ooColorMap))
         Step(OptimizeColorMaps());
-    if (Options.Contains(ooCleanup)) {
-        Step(DropUnusedTransparency() | SimplifyDisposals());
-    }
+    if (Options.Contains(ooCleanup))
+        Step(DropUnusedTransparency() | SimplifyDisposals()); // both run
     if (Options.Contains(ooMerge))
         Step(MergeFrames());
     if (Options.Contains(ooCrop))

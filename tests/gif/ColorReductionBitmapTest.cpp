@@ -52,6 +52,7 @@ TEST(ReduceColorsBitmap, NoneCopiesAs24BitsAndUnusableSettingsGiveAnEmptyBitmap)
 TEST(DIBWriter, ErrorsAndBottomUpRows)
 {
     TBitmap Target;
+    EXPECT_THROW(TDIBReader(Target, pfDevice), GIFException);
     EXPECT_THROW(TDIBWriter(Target, {}, 2, 2, pf4bit), GIFException);
     EXPECT_THROW(TDIBWriter(Target, {}, 0, 2, pf8bit), GIFException);
     TDIBWriter Writer(Target, {{10, 20, 30, 0}, {40, 50, 60, 0}}, 2, 3, pf8bit);

@@ -222,3 +222,35 @@ TEST(Optimize, CleanupKeepsDisposalsThatStillShow)
     EXPECT_EQ(A->GraphicControlExtension()->Disposal(), dmNone);
     EXPECT_EQ(Cover->GraphicControlExtension()->Disposal(), dmBackground);
 }
+
+TEST(Optimize, CleanupDropsExtensionsThatShowNothing)
+{
+    TGIFImage Gif;
+    TGIFSubImage *First = AddFrame(Gif, 2, 1, {1, 2}, 3);
+    auto *Loop = new TGIFAppExtNSLoop(First);
+    First->Extensions().Add(Loop);
+    First->Extensions().Add(new TGIFCommentExtension(First));
+    AddGCE(First, dmNone); // no delay, no transparency: nothing to say
+    TGIFSubImage *Second = AddFrame(Gif, 2, 1, {2, 1}, 3);
+    Second->Extensions().Add(new TGIFAppExtNSLoop(Second));
+    TGIFGraphicControlExtension *Kept = AddGCE(Second, dmNone);
+    Kept->SetDelay(5);
+    Gif.Optimize({ooCleanup}, rmNone, dmNearest, 8);
+    ASSERT_EQ(First->Extensions().Count(), 1);
+    EXPECT_EQ(First->Extensions().GetExtension(0), Loop); // the first frame keeps the loop
+    ASSERT_EQ(Second->Extensions().Count(), 1);
+    EXPECT_EQ(Second->Extensions().GetExtension(0), Kept);
+}
+
+TEST(Optimize, MergeLooksPastFramesThatRestoreThePrevious)
+{
+    // Frame 1 is shown over frame 0 and restored afterwards, so frame 2 is drawn over frame 0.
+    TGIFImage Gif;
+    AddFrame(Gif, 3, 1, {1, 1, 1}, 3);
+    AddGCE(AddFrame(Gif, 3, 1, {2, 2, 2}, 3), dmPrevious);
+    TGIFSubImage *Last = AddFrame(Gif, 3, 1, {1, 2, 1}, 3);
+    Gif.Optimize({ooMerge}, rmNone, dmNearest, 8);
+    ASSERT_TRUE(Last->Transparent());
+    int T = Last->GraphicControlExtension()->TransparentColorIndex();
+    EXPECT_EQ(FrameBytes(*Last), (Bytes{uint8_t(T), 2, uint8_t(T)}));
+}

@@ -1,0 +1,17 @@
+#include "InterpEngine.h"
+#include "ScriptEngine.h"
+
+const std::vector<String> &ScriptLanguages()
+{
+    static const std::vector<String> Languages{"DelphiScript", "VBScript"};
+    return Languages;
+}
+
+std::unique_ptr<TScriptEngine> CreateScriptEngine(const String &Language, TScriptGuard &Guard)
+{
+    if (SameText(Language, "DelphiScript"))
+        return CreateDelphiEngine(Guard);
+    if (SameText(Language, "VBScript"))
+        return CreateVBEngine(Guard);
+    return nullptr;
+}

@@ -1,0 +1,41 @@
+#include "ScriptGuard.h"
+
+namespace {
+constexpr auto PollInterval = std::chrono::milliseconds(50);
+}
+
+void TScriptGuard::Begin()
+{
+    FStop.store(false, std::memory_order_relaxed);
+    FTicks = 0;
+    const Clock::time_point Now = Clock::now();
+    FDeadline = Now + std::chrono::milliseconds(FTimeLimit > 0 ? FTimeLimit : 0);
+    FNextPoll = Now + PollInterval;
+}
+
+String TScriptGuard::AbortReason() const
+{
+    if (StopRequested())
+        return "Script stopped";
+    if (HasDeadline() && Clock::now() >= FDeadline)
+        return "Script stopped: it ran longer than " + IntToStr(FTimeLimit) + " ms";
+    return String();
+}
+
+void TScriptGuard::Abort() const
+{
+    const String Reason = AbortReason();
+    throw EScriptAbort(Reason.empty() ? String("Script stopped") : Reason);
+}
+
+void TScriptGuard::CheckClock()
+{
+    FTicks = 0;
+    const Clock::time_point Now = Clock::now();
+    if (FPoll && Now >= FNextPoll) {
+        FNextPoll = Now + PollInterval;
+        FPoll();
+    }
+    if (!AbortReason().empty())
+        Abort();
+}

@@ -1,0 +1,123 @@
+#include "Scripter.h"
+
+#include "platform/Application.h"
+#include "platform/Properties.h"
+
+PLAKORA_PUBLISH(TDCScripter, P)
+{
+    P.String("Language", &TDCScripter::Language, &TDCScripter::SetLanguage);
+}
+
+TDCScripter::TDCScripter(TComponent *AOwner) : TComponent(AOwner) {}
+
+TDCScripter::~TDCScripter()
+{
+    FEngine.reset();
+}
+
+void TDCScripter::SetLanguage(const String &Value)
+{
+    if (Value != FLanguage) {
+        FLanguage = Value;
+        Reset();
+    }
+}
+
+void TDCScripter::SetScript(const String &Value)
+{
+    if (Value != FScript) {
+        FScript = Value;
+        Reset();
+    }
+}
+
+void TDCScripter::Reset()
+{
+    if (FRunning)
+        throw EScriptError("The script cannot be changed while it runs", 0);
+    FEngine.reset();
+}
+
+void TDCScripter::AddObject(const String &Name, TComponent *Object)
+{
+    std::shared_ptr<TScriptRoot> Root;
+    for (auto &R : FRoots)
+        if (SameText(R->Name, Name))
+            Root = R;
+    if (!Root) {
+        Root = std::make_shared<TScriptRoot>();
+        Root->Name = Name;
+        FRoots.push_back(Root);
+    }
+    Root->Object = Object;
+    if (Object)
+        Object->FreeNotification(this);
+    if (FEngine)
+        FEngine->AddObject(Name, std::make_shared<TComponentScriptObject>(Root));
+}
+
+void TDCScripter::Notification(TComponent *AComponent, TOperation Operation)
+{
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == opRemove)
+        for (auto &R : FRoots)
+            if (R->Object == AComponent)
+                R->Object = nullptr;
+}
+
+void TDCScripter::StartEngine()
+{
+    FEngine = CreateScriptEngine(FLanguage, FGuard);
+    if (!FEngine)
+        throw EScriptSyntaxError("Unknown script language: " + FLanguage, 0);
+    for (auto &R : FRoots)
+        FEngine->AddObject(R->Name, std::make_shared<TComponentScriptObject>(R));
+    try {
+        FEngine->Start(FScript);
+    } catch (const EScriptSyntaxError &) {
+        FEngine.reset();
+        throw;
+    } catch (const EScriptAbort &) {
+        FEngine.reset();
+        throw;
+    }
+}
+
+void TDCScripter::Fail(const EScriptError &Error, bool Show)
+{
+    FErrorMessage = Error.Message();
+    FErrorLine = Error.Line();
+    if (Show)
+        Application->MessageBox(FErrorMessage, String(), MB_OK | MB_ICONSTOP);
+}
+
+void TDCScripter::CallProcedure(const String &Name)
+{
+    if (FRunning)
+        throw EScriptError("A script is already running", 0);
+    FFailed = FAborted = false;
+    FErrorMessage.clear();
+    FErrorLine = 0;
+    FRunning = true;
+    struct TRunning {
+        bool &Flag;
+        ~TRunning() { Flag = false; }
+    } Running{FRunning};
+    FGuard.Begin();
+    try {
+        if (!FEngine)
+            StartEngine();
+        FEngine->Call(Name);
+    } catch (const EScriptSyntaxError &E) {
+        FFailed = true;
+        Fail(E, true);
+        throw;
+    } catch (const EScriptAbort &E) {
+        FFailed = FAborted = true;
+        Fail(E, false);
+        throw;
+    } catch (const EScriptError &E) {
+        Fail(E, false);
+        throw;
+    }
+}

@@ -1,0 +1,151 @@
+// The host's behaviour around the engines: starting, failing to start, stopping, objects that
+// come and go, and the published Language property.
+#include "ScriptFixtures.h"
+
+#include "platform/Properties.h"
+#include "platform/Application.h"
+#include "script/Scripter.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ScripterTest : public testing::Test {
+protected:
+    ScripterTest()
+    {
+        Scripter.AddObject("BannerForm", Form.get());
+    }
+
+    TScTestControl *Label() { return static_cast<TScTestControl *>(Form->FindComponent("Label1")); }
+
+    std::unique_ptr<TScTestForm> Form = std::make_unique<TScTestForm>(nullptr);
+    TDCScripter Scripter{nullptr};
+    TScriptedDialogHandler Dialogs;
+    const std::vector<TScriptedDialogHandler::TBox> &Shown = Dialogs.Boxes;
+};
+
+TEST_F(ScripterTest, DelphiScriptIsTheDefaultAndLanguageIsPublished)
+{
+    EXPECT_EQ(Scripter.Language(), "DelphiScript");
+    SetPropText(&Scripter, "Language", "VBScript");
+    EXPECT_EQ(Scripter.Language(), "VBScript");
+    EXPECT_EQ(GetPropText(&Scripter, "Language"), "VBScript");
+}
+
+TEST_F(ScripterTest, GlobalsLiveFromCallToCallUntilTheScriptChanges)
+{
+    Scripter.SetScript("var N: Integer;\n"
+                       "procedure GenerateFrame;\n"
+                       "begin\n"
+                       "  Inc(N);\n"
+                       "  BannerForm.Label1.Left := BannerForm.Label1.Left + N * BannerForm.Tag;\n"
+                       "end;");
+    for (int Frame = 0; Frame < 3; ++Frame) {
+        Form->SetTag(Frame);
+        Scripter.CallProcedure("GenerateFrame");
+        EXPECT_FALSE(Scripter.Failed());
+    }
+    EXPECT_EQ(Label()->Left, 8 + 0 + 2 * 1 + 3 * 2);
+    Scripter.SetScript(Scripter.Script() + "\n");
+    Scripter.CallProcedure("GenerateFrame");
+    EXPECT_EQ(Label()->Left, 16 + 1 * 2);
+}
+
+TEST_F(ScripterTest, UnknownLanguageCannotStartAndSaysSo)
+{
+    Scripter.SetLanguage("Klingon");
+    EXPECT_THROW(Scripter.CallProcedure("GenerateFrame"), EScriptSyntaxError);
+    EXPECT_TRUE(Scripter.Failed());
+    EXPECT_FALSE(Scripter.Aborted());
+    ASSERT_EQ(Shown.size(), 1u);
+    EXPECT_EQ(Shown[0].Text, "Unknown script language: Klingon");
+    EXPECT_EQ(Shown[0].Caption, Application->Title());
+}
+
+TEST_F(ScripterTest, FailureStateIsClearedByTheNextGoodCall)
+{
+    Scripter.SetScript("procedure GenerateFrame;\nbegin\n  x := ;\nend;");
+    EXPECT_THROW(Scripter.CallProcedure("GenerateFrame"), EScriptSyntaxError);
+    EXPECT_TRUE(Scripter.Failed());
+    EXPECT_EQ(Scripter.ErrorLine(), 3);
+    EXPECT_EQ(Shown.size(), 1u);
+    Scripter.SetScript("procedure GenerateFrame;\nbegin\nend;");
+    Scripter.CallProcedure("GenerateFrame");
+    EXPECT_FALSE(Scripter.Failed());
+    EXPECT_EQ(Scripter.ErrorMessage(), "");
+}
+
+TEST_F(ScripterTest, RuntimeErrorsGoToTheCallerWithoutFailureOrMessage)
+{
+    Scripter.SetScript("procedure GenerateFrame;\nbegin\n  BannerForm.Label1.Left := 1 div 0;\nend;");
+    try {
+        Scripter.CallProcedure("GenerateFrame");
+        FAIL() << "no error";
+    } catch (const EScriptError &E) {
+        EXPECT_EQ(E.Line(), 3);
+        EXPECT_EQ(E.Description(), "Division by zero");
+    }
+    EXPECT_FALSE(Scripter.Failed());
+    EXPECT_TRUE(Shown.empty());
+}
+
+TEST_F(ScripterTest, StopRequestEndsARunawayCall)
+{
+    Scripter.SetTimeLimit(0);
+    Scripter.SetScript("procedure GenerateFrame;\nbegin\n  while True do ;\nend;");
+    int Polls = 0;
+    Scripter.SetPoll([&] {
+        if (++Polls == 2)
+            Scripter.Stop();
+    });
+    EXPECT_THROW(Scripter.CallProcedure("GenerateFrame"), EScriptAbort);
+    EXPECT_TRUE(Scripter.Failed());
+    EXPECT_TRUE(Scripter.Aborted());
+    EXPECT_TRUE(Shown.empty());
+    // The next call starts afresh.
+    Scripter.SetPoll(nullptr);
+    Scripter.SetScript("procedure GenerateFrame;\nbegin\nend;");
+    Scripter.CallProcedure("GenerateFrame");
+    EXPECT_FALSE(Scripter.Failed());
+}
+
+TEST_F(ScripterTest, ACallFromInsideARunningCallIsRefused)
+{
+    Scripter.SetScript("procedure GenerateFrame;\nbegin\n  while True do ;\nend;");
+    String Nested;
+    Scripter.SetPoll([&] {
+        try {
+            Scripter.CallProcedure("GenerateFrame");
+        } catch (const EScriptError &E) {
+            Nested = E.Message();
+        }
+        Scripter.Stop();
+    });
+    EXPECT_THROW(Scripter.CallProcedure("GenerateFrame"), EScriptAbort);
+    EXPECT_EQ(Nested, "A script is already running");
+}
+
+TEST_F(ScripterTest, KeptObjectsFollowComponentsThatAreRebuilt)
+{
+    Scripter.SetScript("var L: TObject;\n"
+                       "procedure Keep;\nbegin\n  L := BannerForm.Label1.Font;\nend;\n"
+                       "procedure Use;\nbegin\n  L.Size := 20;\nend;");
+    Scripter.CallProcedure("Keep");
+    // Loading a frame destroys the components and builds new ones with the same names.
+    Form = std::make_unique<TScTestForm>(nullptr);
+    Scripter.AddObject("BannerForm", Form.get());
+    Scripter.CallProcedure("Use");
+    EXPECT_EQ(Label()->Font()->Size, 20);
+    delete Label();
+    EXPECT_THROW(Scripter.CallProcedure("Use"), EScriptError);
+    Form.reset();
+    try {
+        Scripter.CallProcedure("Use");
+        FAIL() << "no error";
+    } catch (const EScriptError &E) {
+        EXPECT_EQ(E.Description(), "Object BannerForm.Label1.Font no longer exists");
+    }
+}
+
+} // namespace

@@ -1,0 +1,3 @@
+procedure GenerateFrame;
+begin
+end;

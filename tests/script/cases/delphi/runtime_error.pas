@@ -1,0 +1,6 @@
+procedure Main;
+begin
+  Out.Line := 'before';
+  Out.Line := Undeclared + 1;
+  Out.Line := 'after';
+end;

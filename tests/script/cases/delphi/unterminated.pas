@@ -1,0 +1,4 @@
+procedure Main;
+begin
+  Out.Line := 'open;
+end;

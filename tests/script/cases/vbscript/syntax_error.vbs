@@ -1,0 +1,5 @@
+Sub Main
+  Out.Line = "never runs"
+  If 1 = 1 Then
+    Out.Line = "x"
+  End Sub
