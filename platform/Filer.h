@@ -46,9 +46,9 @@ public:
 
     TBinaryObjectReader &Driver() { return FDriver; }
 
-    // Reads a whole stream from its signature. With Root, the stream's root is read into it
-    // (its class name is not checked, its name is taken); without, the registered class of the
-    // stream's root is created (EClassNotFound when unknown) and answered.
+    // Reads a whole stream from its signature. With Root, the stream's root is read into it:
+    // its class name is not checked, and it takes the stream's name unless it is being designed.
+    // Without, the stream's root class is created (EClassNotFound when not registered).
     TComponent *ReadRootComponent(TComponent *Root);
     // Reads a stream whose top object is a single component (as WriteComponentAlone writes it)
     // as a new component owned by Root, with Parent as its parent (pasting into a form).

@@ -288,8 +288,12 @@ void TReader::ReadPropValue(TPersistent *Instance, const TPropInfo &Prop)
     } catch (const EClassNotFound &) {
         throw;
     } catch (const Exception &E) {
-        // A setter refused a value already read: the stream is still in step.
-        return Error("Error reading " + PropPath(Instance, Prop.Name) + ": " + E.Message());
+        const String Message = "Error reading " + PropPath(Instance, Prop.Name) + ": " + E.Message();
+        // A collection may have failed half way through its items: reading cannot go on.
+        if (Prop.Kind == pkClass)
+            FDriver.Error(Message);
+        // Otherwise a setter refused a value already read, and the stream is still in step.
+        return Error(Message);
     }
     SkippedValue("Invalid value for property " + PropPath(Instance, Prop.Name));
 }
