@@ -1,4 +1,5 @@
 // The process's Qt application and the classic look every control is drawn in.
+#include "CanvasQt.h"
 #include "ControlsQt.h"
 
 #include <QFont>
@@ -13,18 +14,8 @@ QColor System(int Index)
     return ToQColor(TColor(0x80000000u | unsigned(Index)));
 }
 
-bool HasDisplay()
-{
-    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-}
-
 void ApplyClassicLook()
 {
-    // The classic families stand for the fonts the setup installs.
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"));
-    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
-    QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
     if (QStyle *Style = QStyleFactory::create(QStringLiteral("Windows")))
         QApplication::setStyle(Style);
     QApplication::setPalette(ClassicPalette());
@@ -72,19 +63,7 @@ QFont ClassicFont()
 void EnsureGuiApplication()
 {
     static bool LookApplied = false;
-    if (!QCoreApplication::instance()) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !HasDisplay())
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        // One pixel per pixel and 96 dots per inch everywhere, as the banner's image needs.
-        if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING"))
-            qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-        if (qEnvironmentVariableIsEmpty("QT_FONT_DPI"))
-            qputenv("QT_FONT_DPI", "96");
-        static int Argc = 1;
-        static char Name[] = "plakora";
-        static char *Argv[] = {Name, nullptr};
-        new QApplication(Argc, Argv); // lives as long as the process
-    }
+    InitGraphics();
     if (!LookApplied && qobject_cast<QApplication *>(QCoreApplication::instance())) {
         LookApplied = true;
         ApplyClassicLook();

@@ -113,7 +113,7 @@ void TPanel::PaintQt(QPainter &Painter)
     R = {R.Left + FBorderWidth, R.Top + FBorderWidth, R.Right - FBorderWidth, R.Bottom - FBorderWidth};
     PaintBevel(Painter, R, FBevelInner, FBevelWidth);
     Painter.setFont(Widget()->font());
-    Painter.setPen(ToQColor(clWindowText));
+    Painter.setPen(ToQColor(Font()->Color()));
     DrawControlText(Painter, R, Caption(), FAlignment, true, false, Enabled());
     TCustomControl::PaintQt(Painter);
 }

@@ -109,3 +109,36 @@ private:
     int FColumns = 1;
     bool FUpdating = false;
 };
+
+enum TFillDirection { fdTopToBottom, fdBottomToTop, fdLeftToRight, fdRightToLeft, fdFromCenter };
+PLAKORA_ENUM_NAMES(TFillDirection, "fdTopToBottom", "fdBottomToTop", "fdLeftToRight", "fdRightToLeft",
+                   "fdFromCenter")
+
+// A gradient fill for banner backgrounds: from StartColor to EndColor in Steps bands along the
+// direction (fdFromCenter: StartColor in the middle, EndColor at the edges). Fills its parent's
+// client area unless its Align says otherwise.
+class TDCFormFill : public TGraphicControl {
+    PLAKORA_CLASS(TDCFormFill, TGraphicControl)
+public:
+    explicit TDCFormFill(TComponent *AOwner);
+    TColor StartColor() const { return FStartColor; }
+    void SetStartColor(TColor Value);
+    TColor EndColor() const { return FEndColor; }
+    void SetEndColor(TColor Value);
+    TFillDirection Direction() const { return FDirection; }
+    void SetDirection(TFillDirection Value);
+    // Number of colour bands, 2..256.
+    int Steps() const { return FSteps; }
+    void SetSteps(int Value);
+    // The colour of band Index of Count between the two colours.
+    static TColor BandColor(TColor From, TColor To, int Index, int Count);
+
+protected:
+    void PaintQt(QPainter &Painter) override;
+
+private:
+    TColor FStartColor = clBlue;
+    TColor FEndColor = clBlack;
+    TFillDirection FDirection = fdTopToBottom;
+    int FSteps = 256;
+};

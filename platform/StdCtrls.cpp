@@ -1,6 +1,7 @@
 // Labels, edits, memos, buttons, check and radio buttons, group boxes and static text.
 #include "StdCtrls.h"
 
+#include "CanvasQt.h"
 #include "ControlsHost.h"
 #include "ControlsPaint.h"
 #include "Forms.h"
@@ -18,17 +19,7 @@ namespace {
 // The Qt font a control draws its text in.
 QFont FontOf(const TControl *Control)
 {
-    if (auto *W = dynamic_cast<const TWinControl *>(Control); W && W->Widget())
-        return W->Widget()->font();
-    if (Control->Parent() && Control->Parent()->ClientWidget())
-        return Control->Parent()->ClientWidget()->font();
-    return ClassicFont();
-}
-
-template <class W>
-W *MakeHost(TWinControl *Control)
-{
-    return new THost<W>(Control);
+    return ToQFont(*Control->Font());
 }
 
 } // namespace
@@ -153,7 +144,7 @@ void TLabel::PaintQt(QPainter &Painter)
     if (!FTransparent)
         FillRect(Painter, R, Color());
     Painter.setFont(FontOf(this));
-    Painter.setPen(ToQColor(clWindowText));
+    Painter.setPen(ToQColor(Font()->Color()));
     const int TextHeight = ControlTextExtent(this, Caption(), FWordWrap, R.Width()).Y;
     TRect T = R;
     if (FLayout == tlCenter)
@@ -683,6 +674,6 @@ void TStaticText::PaintQt(QPainter &Painter)
     if (FBorderStyle == sbsSunken)
         R = {R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1};
     Painter.setFont(FontOf(this));
-    Painter.setPen(ToQColor(clWindowText));
+    Painter.setPen(ToQColor(Font()->Color()));
     DrawControlText(Painter, R, Caption(), FAlignment, false, false, Enabled(), !FShowAccelChar);
 }

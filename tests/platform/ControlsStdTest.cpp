@@ -1,6 +1,7 @@
 // The standard and common controls headless: published defaults, form stream round trips, page
 // controls with hidden tabs, tree views, buttons and check boxes, and pixels of a grab.
 #include "platform/Bitmap.h"
+#include "platform/Canvas.h"
 #include "platform/ComCtrls.h"
 #include "platform/ExtCtrls.h"
 #include "platform/Filer.h"
@@ -20,7 +21,7 @@ namespace {
 const char *const ControlClasses[] = {
     "TLabel", "TEdit", "TMemo", "TButton", "TCheckBox", "TRadioButton", "TListBox", "TComboBox", "TScrollBar",
     "TGroupBox", "TRadioGroup", "TPanel", "TPaintBox", "TBevel", "TStaticText", "TPageControl", "TTabSheet",
-    "TTreeView", "TProgressBar", "TTrackBar", "TStatusBar", "TForm",
+    "TTreeView", "TProgressBar", "TTrackBar", "TStatusBar", "TDCFormFill", "TForm",
 };
 
 std::unique_ptr<TComponent> Create(const char *ClassName, TComponent *Owner = nullptr)
@@ -278,4 +279,52 @@ TEST(ControlsStd, APanelDrawsItsColourAndRaisedBevelInAGrab)
     EXPECT_EQ(Image.PixelColor(10, 10), ColorToRGB(clBtnHighlight)); // raised: light top-left
     EXPECT_EQ(Image.PixelColor(39, 29), ColorToRGB(clBtnShadow));   // and dark bottom-right
     EXPECT_EQ(Image.PixelColor(45, 5), ColorToRGB(clBtnShadow));    // lowered bevel box
+}
+
+TEST(ControlsStd, FontsComeFromTheParentUntilAControlGetsItsOwn)
+{
+    TForm F(nullptr);
+    auto *P = new TPanel(&F);
+    P->SetParent(&F);
+    auto *L = new TLabel(&F);
+    L->SetParent(P);
+    F.Font()->SetName("Arial");
+    F.Font()->SetHeight(-14);
+    EXPECT_EQ(L->Font()->Name(), "Arial");
+    EXPECT_TRUE(L->ParentFont());
+    EXPECT_FALSE(L->IsFontStored());
+    L->Font()->SetColor(clRed);
+    EXPECT_FALSE(L->ParentFont());
+    F.Font()->SetHeight(-20);
+    EXPECT_EQ(L->Font()->Height(), -14); // its own font now
+    EXPECT_EQ(P->Font()->Height(), -20);
+    L->SetParentFont(true);
+    EXPECT_EQ(L->Font()->Height(), -20);
+    EXPECT_EQ(GetPropText(P, "Font.Name"), "Arial");
+}
+
+TEST(ControlsStd, PaintBoxAndGradientDrawThroughTheCanvasIntoAGrab)
+{
+    TForm F(nullptr);
+    F.SetClientSize(40, 30);
+    auto *Fill = new TDCFormFill(&F);
+    Fill->SetParent(&F);
+    Fill->SetStartColor(clBlack);
+    Fill->SetEndColor(clWhite);
+    Fill->SetSteps(2);
+    auto *Box = new TPaintBox(&F);
+    Box->SetParent(&F);
+    Box->SetBounds(30, 0, 10, 10);
+    Box->OnPaint = TNotifyEvent(nullptr, [&](TObject *) {
+        Box->Canvas()->Brush()->SetColor(clLime);
+        Box->Canvas()->FillRect(Bounds(0, 0, 10, 10));
+    });
+    F.Show();
+    EXPECT_EQ(Fill->BoundsRect(), Bounds(0, 0, 40, 30)); // fills the client area
+    TBitmap Image;
+    F.GetFormImage(Image);
+    EXPECT_EQ(Image.PixelColor(5, 5), clBlack);
+    EXPECT_EQ(Image.PixelColor(5, 25), clWhite);
+    EXPECT_EQ(Image.PixelColor(35, 5), clLime);
+    EXPECT_EQ(TDCFormFill::BandColor(clBlack, clWhite, 1, 3), RGB(127, 127, 127));
 }
