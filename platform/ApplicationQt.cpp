@@ -1,5 +1,4 @@
 // The process's Qt application and the classic look every control is drawn in.
-#include "CanvasQt.h"
 #include "ControlsQt.h"
 
 #include <QFont>
@@ -12,6 +11,11 @@ namespace {
 QColor System(int Index)
 {
     return ToQColor(TColor(0x80000000u | unsigned(Index)));
+}
+
+bool HasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
 void ApplyClassicLook()
@@ -63,7 +67,19 @@ QFont ClassicFont()
 void EnsureGuiApplication()
 {
     static bool LookApplied = false;
-    InitGraphics();
+    if (!QCoreApplication::instance()) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !HasDisplay())
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        // One pixel per pixel and 96 dots per inch everywhere, as the banner's image needs.
+        if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING"))
+            qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+        if (qEnvironmentVariableIsEmpty("QT_FONT_DPI"))
+            qputenv("QT_FONT_DPI", "96");
+        static int Argc = 1;
+        static char Name[] = "plakora";
+        static char *Argv[] = {Name, nullptr};
+        new QApplication(Argc, Argv); // lives as long as the process
+    }
     if (!LookApplied && qobject_cast<QApplication *>(QCoreApplication::instance())) {
         LookApplied = true;
         ApplyClassicLook();
