@@ -1,9 +1,10 @@
 #include "InterpEngine.h"
+#include "JsEngine.h"
 #include "ScriptEngine.h"
 
 const std::vector<String> &ScriptLanguages()
 {
-    static const std::vector<String> Languages{"DelphiScript", "VBScript"};
+    static const std::vector<String> Languages{"DelphiScript", "VBScript", "JavaScript"};
     return Languages;
 }
 
@@ -13,5 +14,7 @@ std::unique_ptr<TScriptEngine> CreateScriptEngine(const String &Language, TScrip
         return CreateDelphiEngine(Guard);
     if (SameText(Language, "VBScript"))
         return CreateVBEngine(Guard);
+    if (SameText(Language, "JavaScript"))
+        return CreateJsEngine(Guard);
     return nullptr;
 }
