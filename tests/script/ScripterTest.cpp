@@ -177,6 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
     Languages, StopEachLanguage,
     testing::Values(std::pair{"DelphiScript", "procedure Main;\nbegin\n  while True do ;\nend;"},
                     std::pair{"VBScript", "Sub Main\n  Do\n  Loop\nEnd Sub"},
-                    std::pair{"JavaScript", "function Main() { for (;;) {} }"}));
+                    std::pair{"JavaScript", "function Main() { for (;;) {} }"},
+                    std::pair{"PerlScript", "sub Main { 1 while 1; }"}));
 
 } // namespace
