@@ -10,9 +10,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -51,23 +53,32 @@ TDataSet Noise(int W, int H)
     return D;
 }
 
-// Seconds per call: the best of five rounds of repeated calls.
-double Time(const std::function<void()> &Run)
+// CPU seconds of this thread, so that other work on the machine does not count.
+double ThreadSeconds()
 {
-    using Clock = std::chrono::steady_clock;
-    double Best = 1e9;
-    for (int Round = 0; Round < 5; ++Round) {
-        int Calls = 0;
-        const auto Start = Clock::now();
-        double Elapsed = 0;
-        do {
-            Run();
-            ++Calls;
-            Elapsed = std::chrono::duration<double>(Clock::now() - Start).count();
-        } while (Elapsed < 0.2);
-        Best = std::min(Best, Elapsed / Calls);
-    }
-    return Best;
+    timespec T;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &T);
+    return double(T.tv_sec) + double(T.tv_nsec) * 1e-9;
+}
+
+// Seconds per call of A and of B: the best of rounds that alternate between the two.
+std::pair<double, double> Time(const std::function<void()> &A, const std::function<void()> &B)
+{
+    double Best[2] = {1e9, 1e9};
+    const std::function<void()> *Runs[2] = {&A, &B};
+    for (int Round = 0; Round < 10; ++Round)
+        for (int Which = 0; Which < 2; ++Which) {
+            int Calls = 0;
+            const double Start = ThreadSeconds();
+            double Elapsed = 0;
+            do {
+                (*Runs[Which])();
+                ++Calls;
+                Elapsed = ThreadSeconds() - Start;
+            } while (Elapsed < 0.1);
+            Best[Which] = std::min(Best[Which], Elapsed / Calls);
+        }
+    return {Best[0], Best[1]};
 }
 
 // ---- ours ---------------------------------------------------------------------------------
@@ -150,8 +161,9 @@ Bytes ImageDataOf(const Bytes &File)
     return Bytes(File.begin() + 13 + 768 + 10, File.end() - 1);
 }
 
-void Report(const char *What, const TDataSet &D, double Ours, double Giflib)
+void Report(const char *What, const TDataSet &D, std::pair<double, double> Seconds)
 {
+    const auto [Ours, Giflib] = Seconds;
     const double MB = double(D.Pixels.size()) / 1e6;
     std::printf("%-7s %-7s ours %8.1f MB/s   giflib %8.1f MB/s   ratio %.2f\n", What, D.Name.c_str(), MB / Ours,
                 MB / Giflib, Giflib / Ours);
@@ -164,7 +176,7 @@ int main()
     for (const TDataSet &D : {Banner(1024, 768), Noise(1024, 768)}) {
         const Bytes Ours = OursEncode(D);
         const Bytes Theirs = GiflibEncode(D);
-        Report("encode", D, Time([&] { OursEncode(D); }), Time([&] { GiflibEncode(D); }));
+        Report("encode", D, Time([&] { OursEncode(D); }, [&] { GiflibEncode(D); }));
 
         // Both decoders read giflib's file; each must give back the pixels.
         Bytes A(D.Pixels.size()), B(D.Pixels.size());
@@ -177,7 +189,7 @@ int main()
             std::printf("decoded pixels differ\n");
             return 1;
         }
-        Report("decode", D, Time([&] { OursDecode(Data, D, A); }), Time([&] { GiflibDecode(Theirs, D, B); }));
+        Report("decode", D, Time([&] { OursDecode(Data, D, A); }, [&] { GiflibDecode(Theirs, D, B); }));
         std::printf("        %-7s sizes: ours %zu bytes, giflib %zu bytes\n", D.Name.c_str(), Ours.size(),
                     Data.size());
     }

@@ -23,7 +23,7 @@ std::vector<std::vector<uint8_t>> FramePixels(TGIFImage &Image)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
 {
     TGIFImage Image;
-    Image.PixelMemoryLimit = 16 << 20;
+    Image.PixelMemoryLimit = 4 << 20; // keeps each run short under the sanitizers
     TBytesStream Input(Data, int64_t(Size));
     TMemoryStream Written;
     try {

@@ -7,14 +7,6 @@
 
 namespace {
 
-void ImportPalette(TGIFColorMap &Map, const TPalette &Palette)
-{
-    std::vector<TGIFColor> Colors;
-    for (size_t I = 0; I < Palette.size() && I < 256; ++I)
-        Colors.push_back(TGIFColor{Palette[I].peRed, Palette[I].peGreen, Palette[I].peBlue});
-    Map.ImportColorMap(Colors.data(), int(Colors.size()));
-}
-
 // Packed rows of 1 or 4 bits, most significant pixel first.
 void UnpackRow(const uint8_t *Row, int Bits, int Width, uint8_t *Target)
 {
@@ -82,11 +74,13 @@ bool IsPaletteBitmap(const TBitmap &Bitmap)
 
 } // namespace
 
-// A transparent bitmap: pixels of its transparent colour get a new black entry T and the frame a
-// graphic control extension with transparent index T. A full table gets no transparency.
+// A transparent bitmap: the local table drops its unused colours, then pixels of the bitmap's
+// transparent colour get a new black entry T and the frame a graphic control extension with
+// transparent index T. A table still full gets no transparency.
 static void ApplyTransparentColor(TGIFSubImage &Frame, const TBitmap &Source)
 {
     TGIFColorMap &Map = Frame.ColorMap();
+    Map.Optimize();
     if (Map.Count() == 0 || Map.Count() == 256)
         return;
     TBitmap Colors;
@@ -143,7 +137,7 @@ void TGIFSubImage::AssignBitmap(const TBitmap &Source)
         FImage->Progress(psStarting, 0, false, sProgressConverting);
     try {
         if (IsPaletteBitmap(*Bitmap))
-            ImportPalette(FColorMap, Bitmap->Palette());
+            FColorMap.ImportPalette(Bitmap->Palette());
         TColorCache Cache(FColorMap);
         for (int Y = 0; Y < Height(); ++Y) {
             ConvertRow(*Bitmap, Y, Cache, GetScanline(Y));

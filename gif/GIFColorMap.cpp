@@ -115,6 +115,22 @@ void TGIFColorMap::ImportColorTable(const uint8_t *Quads, int Count)
     Changed();
 }
 
+void TGIFColorMap::ImportPalette(const TPalette &Palette)
+{
+    std::vector<TGIFColor> Colors;
+    for (size_t I = 0; I < Palette.size() && I < size_t(MaxColors); ++I)
+        Colors.push_back(TGIFColor{Palette[I].peRed, Palette[I].peGreen, Palette[I].peBlue});
+    ImportColorMap(Colors.data(), int(Colors.size()));
+}
+
+TPalette TGIFColorMap::ExportPalette() const
+{
+    TPalette Palette;
+    for (int I = 0; I < FCount; ++I)
+        Palette.push_back(TPaletteEntry{FColors[size_t(I)].Red, FColors[size_t(I)].Green, FColors[size_t(I)].Blue, 0});
+    return Palette;
+}
+
 int TGIFColorMap::BitsPerPixel() const
 {
     if (FCount == 0)

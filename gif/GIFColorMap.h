@@ -36,6 +36,9 @@ public:
     void ImportColorMap(const TGIFColor *Colors, int Count);
     // Entries of four bytes: blue, green, red, reserved.
     void ImportColorTable(const uint8_t *Quads, int Count);
+    // The first 256 entries of a platform palette, and the entries as one (flags 0).
+    void ImportPalette(const TPalette &Palette);
+    TPalette ExportPalette() const;
     // 0 for an empty table, else the smallest b >= 1 with 2^b >= Count.
     int BitsPerPixel() const;
 

@@ -31,8 +31,10 @@ void TGIFDecoder::Decode(uint8_t *Pixels, int Width, int Height, bool Interlaced
     }
     // Normally the end code follows the last pixel; whatever the data still holds is skipped, so
     // the stream stands at the next block.
-    if (!FFinished && FStackTop == 0)
-        NextString();
+    if (!FFinished && FStackTop == 0) {
+        uint8_t Spare;
+        NextString(&Spare, 0);
+    }
     SkipToTerminator();
 }
 
@@ -41,32 +43,37 @@ void TGIFDecoder::ResetTable()
     for (int I = 0; I < FClearCode; ++I) {
         FPrefix[I] = 0;
         FSuffix[I] = uint8_t(I);
+        FLength[I] = 1;
     }
     std::fill(FPrefix + FClearCode, FPrefix + TableSize, 0);
     std::fill(FSuffix + FClearCode, FSuffix + TableSize, 0);
+    std::fill(FLength + FClearCode, FLength + TableSize, 0);
     FCodeSize = FInitialCodeSize + 1;
     FTableLimit = 2 * FClearCode;
     FNextSlot = FClearCode + 2;
     FStackTop = 0;
 }
 
-int64_t TGIFDecoder::ReadPixels(uint8_t *Target, int64_t Count)
+inline int TGIFDecoder::WriteString(int Code, int Length, uint8_t *Target)
 {
-    int64_t Done = 0;
-    while (Done < Count) {
-        if (FStackTop == 0 && NextString() < 0)
-            break;
-        // The stack holds the string last character first.
-        const int64_t N = std::min<int64_t>(FStackTop, Count - Done);
-        for (int64_t I = 0; I < N; ++I)
-            Target[Done + I] = FStack[FStackTop - 1 - I];
-        FStackTop -= int(N);
-        Done += N;
+    // Lengths are known only for strings whose whole chain is defined, so the walk ends exactly
+    // at Target; the bound keeps it there regardless.
+    uint8_t *Out = Target + Length;
+    int C = Code;
+    if (C >= FNextSlot) {
+        *--Out = uint8_t(FFirstCode);
+        C = FPrevCode;
     }
-    return Done;
+    while (Out > Target + 1 && C >= FClearCode) {
+        *--Out = FSuffix[C];
+        C = FPrefix[C];
+    }
+    FFirstCode = FSuffix[C];
+    *--Out = uint8_t(FFirstCode);
+    return Length;
 }
 
-int TGIFDecoder::NextString()
+inline int TGIFDecoder::NextString(uint8_t *Target, int64_t Room)
 {
     if (FFinished)
         return -1;
@@ -86,9 +93,56 @@ int TGIFDecoder::NextString()
         FFinished = true;
         return -2;
     }
-    const int Incoming = Code;
+    // A code at or beyond the next slot stands for the previous string plus its first character.
+    const bool Pending = Code >= FNextSlot;
+    const int Known = FLength[Pending ? FPrevCode : Code];
+    const int Length = Known == 0 ? 0 : Known + (Pending ? 1 : 0);
+    int Written;
+    if (Code < FClearCode && Room > 0) {
+        FFirstCode = FSuffix[Code];
+        *Target = uint8_t(FFirstCode);
+        Written = 1;
+    } else {
+        Written = Length > 0 && Length <= Room ? WriteString(Code, Length, Target) : PushString(Code);
+    }
+    if (FNextSlot < TableSize) {
+        FPrefix[FNextSlot] = uint16_t(FPrevCode);
+        FSuffix[FNextSlot] = uint8_t(FFirstCode);
+        FLength[FNextSlot] = uint16_t(FLength[FPrevCode] == 0 ? 0 : FLength[FPrevCode] + 1);
+        ++FNextSlot;
+        if (FNextSlot >= FTableLimit && FTableLimit < TableSize) {
+            FTableLimit *= 2;
+            ++FCodeSize;
+        }
+    }
+    FPrevCode = Code;
+    return Written;
+}
+
+int64_t TGIFDecoder::ReadPixels(uint8_t *Target, int64_t Count)
+{
+    int64_t Done = 0;
+    while (Done < Count) {
+        if (FStackTop > 0) {
+            // The stack holds the string last character first.
+            const int64_t N = std::min<int64_t>(FStackTop, Count - Done);
+            for (int64_t I = 0; I < N; ++I)
+                Target[Done + I] = FStack[FStackTop - 1 - I];
+            FStackTop -= int(N);
+            Done += N;
+            continue;
+        }
+        const int N = NextString(Target + Done, Count - Done);
+        if (N < 0)
+            break;
+        Done += N;
+    }
+    return Done;
+}
+
+int TGIFDecoder::PushString(int Code)
+{
     if (Code >= FNextSlot) {
-        // The code being defined right now: the previous string plus its own first character.
         FStack[FStackTop++] = uint8_t(FFirstCode);
         Code = FPrevCode;
     }
@@ -102,16 +156,6 @@ int TGIFDecoder::NextString()
     }
     FFirstCode = FSuffix[Code];
     FStack[FStackTop++] = uint8_t(FFirstCode);
-    if (FNextSlot < TableSize) {
-        FPrefix[FNextSlot] = uint16_t(FPrevCode);
-        FSuffix[FNextSlot] = uint8_t(FFirstCode);
-        ++FNextSlot;
-        if (FNextSlot >= FTableLimit && FTableLimit < TableSize) {
-            FTableLimit *= 2;
-            ++FCodeSize;
-        }
-    }
-    FPrevCode = Incoming;
     return 0;
 }
 
@@ -135,19 +179,21 @@ int TGIFDecoder::AfterClear()
     return 0;
 }
 
-int TGIFDecoder::NextCode()
+bool TGIFDecoder::Refill()
 {
-    // A code may span several short sub-blocks: refill until its bits are present.
-    while (FBitCount < FCodeSize) {
-        if (FBlockPos >= FBlockSize && !ReadBlock())
-            return -1;
-        FBits |= uint32_t(FBlock[FBlockPos++]) << FBitCount;
+    // Take as many bytes of the current sub-block as the accumulator holds; a code may span
+    // several short sub-blocks, so refill until its bits are present.
+    while (FBitCount <= 56 && FBlockPos < FBlockSize) {
+        FBits |= uint64_t(FBlock[FBlockPos++]) << FBitCount;
         FBitCount += 8;
     }
-    const int Code = int(FBits & ((1u << FCodeSize) - 1));
-    FBits >>= FCodeSize;
-    FBitCount -= FCodeSize;
-    return Code;
+    while (FBitCount < FCodeSize) {
+        if (FBlockPos >= FBlockSize && !ReadBlock())
+            return false;
+        FBits |= uint64_t(FBlock[FBlockPos++]) << FBitCount;
+        FBitCount += 8;
+    }
+    return true;
 }
 
 bool TGIFDecoder::ReadBlock()

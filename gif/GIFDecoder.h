@@ -27,10 +27,23 @@ private:
     void ResetTable();
     // Stores up to Count pixels; answers how many were stored (fewer when the data ended).
     int64_t ReadPixels(uint8_t *Target, int64_t Count);
-    // Decodes the next code's string onto the stack; negative at the end of the data.
-    int NextString();
+    // Decodes the next code's string: into Target when it fits into Room bytes (answers its length),
+    // otherwise onto the stack (answers 0); negative at the end of the data.
+    int NextString(uint8_t *Target, int64_t Room);
+    int WriteString(int Code, int Length, uint8_t *Target);
+    int PushString(int Code);
     int AfterClear();
-    int NextCode();
+    // The next code of FCodeSize bits; -1 when the data has ended.
+    int NextCode()
+    {
+        if (FBitCount < FCodeSize && !Refill())
+            return -1;
+        const int Code = int(FBits & ((1u << FCodeSize) - 1));
+        FBits >>= FCodeSize;
+        FBitCount -= FCodeSize;
+        return Code;
+    }
+    bool Refill();
     bool ReadBlock();
     void SkipToTerminator();
     void Warn(const char *Message);
@@ -52,7 +65,7 @@ private:
     bool FUnderRunReported = false;
     bool FOutOfDataReported = false;
 
-    uint32_t FBits = 0;
+    uint64_t FBits = 0;
     int FBitCount = 0;
     uint8_t FBlock[255];
     int FBlockSize = 0;
@@ -61,5 +74,7 @@ private:
     int FStackTop = 0;
     uint16_t FPrefix[TableSize];
     uint8_t FSuffix[TableSize];
+    // String length of each entry; 0 while its chain is not fully defined.
+    uint16_t FLength[TableSize];
     uint8_t FStack[2 * TableSize];
 };

@@ -123,18 +123,23 @@ void TGIFEncoder::Clear()
     Output(FClearCode);
 }
 
-bool TGIFEncoder::NextInterlacedRow()
+bool TGIFEncoder::NextRow()
 {
     static constexpr int PassStart[4] = {0, 4, 2, 1};
     static constexpr int PassStep[4] = {8, 8, 4, 2};
     FPixelCount = FWidth;
-    FRow += PassStep[FPass];
-    while (FRow >= FHeight && FPass < 3) {
-        ++FPass;
-        FRow = PassStart[FPass];
+    if (!FInterlaced) {
+        if (++FRow >= FHeight)
+            return false;
+    } else {
+        FRow += PassStep[FPass];
+        while (FRow >= FHeight && FPass < 3) {
+            ++FPass;
+            FRow = PassStart[FPass];
+        }
+        if (FRow >= FHeight)
+            return false;
     }
-    if (FRow >= FHeight)
-        return false;
     FPixel = FData + size_t(FRow) * size_t(FWidth);
     return true;
 }
@@ -144,34 +149,6 @@ bool TGIFEncoder::NextInterlacedRow()
 void THashTable::Clear()
 {
     std::memset(FTable, 0xFF, sizeof FTable);
-}
-
-int THashTable::Lookup(uint32_t Key) const
-{
-    int Slot = FirstSlot(Key);
-    const int Step = Slot == 0 ? 1 : Size - Slot;
-    for (;;) {
-        const uint32_t Entry = FTable[Slot];
-        if (IsEmpty(Entry))
-            return -1;
-        if ((Entry >> 12) == Key)
-            return int(Entry & 0xFFF);
-        Slot -= Step;
-        if (Slot < 0)
-            Slot += Size;
-    }
-}
-
-void THashTable::Insert(uint32_t Key, int Code)
-{
-    int Slot = FirstSlot(Key);
-    const int Step = Slot == 0 ? 1 : Size - Slot;
-    while (!IsEmpty(FTable[Slot])) {
-        Slot -= Step;
-        if (Slot < 0)
-            Slot += Size;
-    }
-    FTable[Slot] = (Key << 12) | uint32_t(Code & 0xFFF);
 }
 
 void TLZWEncoder::Output(int Code)
@@ -197,27 +174,39 @@ void TLZWEncoder::Clear()
 
 void TLZWEncoder::DoCompress()
 {
-    Clear();
+    // Row by row with local pointers, and qualified calls: the hot loop needs no virtual dispatch.
+    TLZWEncoder::Clear();
+    const int MaxColor = FMaxColor;
+    const uint8_t *Row = RowStart();
     int Prefix = TakePixel();
-    while (BumpPixel()) {
-        const int Pixel = TakePixel();
-        const uint32_t Key = (uint32_t(Prefix) << 8) | uint32_t(Pixel);
-        const int Code = FHashTable.Lookup(Key);
-        if (Code >= 0) {
-            Prefix = Code;
-            continue;
+    const uint8_t *Pixel = Row + 1;
+    do {
+        for (const uint8_t *End = Row + RowWidth(); Pixel < End; ++Pixel) {
+            if (*Pixel >= MaxColor)
+                throw GIFException(sInvalidColor);
+            const uint32_t Key = (uint32_t(Prefix) << 8) | *Pixel;
+            int Slot;
+            const int Code = FHashTable.Find(Key, Slot);
+            if (Code >= 0) {
+                Prefix = Code;
+                continue;
+            }
+            TLZWEncoder::Output(Prefix);
+            Prefix = *Pixel;
+            // The dictionary holds codes up to 4094; instead of assigning 4095 the encoder clears.
+            if (FNextCode > 4094) {
+                TLZWEncoder::Clear();
+            } else {
+                FHashTable.Store(Slot, Key, FNextCode);
+                ++FNextCode;
+            }
         }
-        Output(Prefix);
-        Prefix = Pixel;
-        // The dictionary holds codes up to 4094; instead of assigning 4095 the encoder clears.
-        if (FNextCode > 4094) {
-            Clear();
-        } else {
-            FHashTable.Insert(Key, FNextCode);
-            ++FNextCode;
-        }
-    }
-    Output(Prefix);
+        if (!NextRow())
+            break;
+        Row = RowStart();
+        Pixel = Row;
+    } while (true);
+    TLZWEncoder::Output(Prefix);
 }
 
 // ---- RLE ----------------------------------------------------------------------------------

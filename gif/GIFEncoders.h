@@ -62,8 +62,14 @@ protected:
     {
         if (--FPixelCount > 0)
             return true;
-        return FInterlaced && NextInterlacedRow();
+        return FInterlaced && NextRow();
     }
+    // Moves to the start of the next row in sending order (top to bottom, or the interlace
+    // passes); false after the last one.
+    bool NextRow();
+    // The row the position is in, and the frame's width.
+    const uint8_t *RowStart() const { return FPixel; }
+    int RowWidth() const { return FWidth; }
     // The pixel at the current position, checked against MaxColor; advances the position.
     int TakePixel()
     {
@@ -84,8 +90,6 @@ protected:
     bool FJustCleared = false;
 
 private:
-    bool NextInterlacedRow();
-
     TGIFWriter *FWriter = nullptr;
     uint32_t FBitBuffer = 0;
     int FBitCount = 0;
@@ -104,13 +108,40 @@ class THashTable {
 public:
     static constexpr int Size = 8009;
     void Clear();
-    // The code stored for Key, or -1.
-    int Lookup(uint32_t Key) const;
-    void Insert(uint32_t Key, int Code);
+    // The code stored for Key, or -1; Slot then names the empty slot where Key belongs.
+    int Find(uint32_t Key, int &Slot) const
+    {
+        Slot = FirstSlot(Key);
+        // Double hashing with a step fixed per key: the probe visits every slot, so it ends.
+        const int Step = Slot == 0 ? 1 : Size - Slot;
+        for (;;) {
+            // An empty slot holds the key 0xFFFFF, which no prefix below 4095 forms.
+            const uint32_t Entry = FTable[Slot];
+            if ((Entry >> 12) == Key)
+                return int(Entry & 0xFFF);
+            if (IsEmpty(Entry))
+                return -1;
+            Slot -= Step;
+            if (Slot < 0)
+                Slot += Size;
+        }
+    }
+    void Store(int Slot, uint32_t Key, int Code) { FTable[Slot] = (Key << 12) | uint32_t(Code & 0xFFF); }
+    int Lookup(uint32_t Key) const
+    {
+        int Slot;
+        return Find(Key, Slot);
+    }
+    void Insert(uint32_t Key, int Code)
+    {
+        int Slot;
+        if (Find(Key, Slot) < 0)
+            Store(Slot, Key, Code);
+    }
 
 private:
     static int FirstSlot(uint32_t Key) { return int(((Key >> 4) ^ Key) % Size); }
-    static bool IsEmpty(uint32_t Slot) { return (Slot & 0xFFFFF000u) == 0xFFFFF000u; }
+    static bool IsEmpty(uint32_t Entry) { return (Entry & 0xFFFFF000u) == 0xFFFFF000u; }
     uint32_t FTable[Size];
 };
 

@@ -7,11 +7,11 @@
 
 #include "ColorReductionTypes.h"
 
+#include "platform/Sets.h"
 #include "platform/SysUtils.h"
 
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 
 enum TGIFVersion { gvUnknown, gv87a, gv89a };
 enum TGIFSeverity { gsInfo, gsWarning, gsError };
@@ -25,36 +25,8 @@ enum TGIFDrawOption {
 // Stages of a progress notification.
 enum TGIFProgressStage { psStarting, psRunning, psEnding };
 
-// A set of enumeration values, held as a bit set with bit n for ordinal n.
-template <typename E>
-class TEnumSet {
-public:
-    constexpr TEnumSet() = default;
-    constexpr TEnumSet(std::initializer_list<E> Values)
-    {
-        for (E V : Values)
-            FBits |= Bit(V);
-    }
-    static constexpr TEnumSet FromBits(uint32_t Bits)
-    {
-        TEnumSet S;
-        S.FBits = Bits;
-        return S;
-    }
-    constexpr uint32_t Bits() const { return FBits; }
-    constexpr bool Contains(E V) const { return (FBits & Bit(V)) != 0; }
-    constexpr bool IsEmpty() const { return FBits == 0; }
-    constexpr TEnumSet &Include(E V) { FBits |= Bit(V); return *this; }
-    constexpr TEnumSet &Exclude(E V) { FBits &= ~Bit(V); return *this; }
-    constexpr bool operator==(const TEnumSet &) const = default;
-
-private:
-    static constexpr uint32_t Bit(E V) { return uint32_t(1) << unsigned(V); }
-    uint32_t FBits = 0;
-};
-
-using TGIFDrawOptions = TEnumSet<TGIFDrawOption>;
-using TGIFOptimizeOptions = TEnumSet<TGIFOptimizeOption>;
+using TGIFDrawOptions = TSet<TGIFDrawOption>;
+using TGIFOptimizeOptions = TSet<TGIFOptimizeOption>;
 
 // Non-fatal problems: Sender is the object that reported it (an item, a list, a colour map or the
 // document).

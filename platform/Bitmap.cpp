@@ -1,6 +1,7 @@
 #include "Bitmap.h"
 
 #include "BitmapPixels.h"
+#include "Canvas.h"
 
 #include <algorithm>
 #include <cstring>
@@ -41,6 +42,8 @@ TPalette FittedPalette(const TPalette &Current, int Bits)
 
 } // namespace
 
+TBitmap::TBitmap() = default;
+
 TBitmap::TBitmap(int Width, int Height, TPixelFormat Format)
 {
     FPixelFormat = Normalized(Format);
@@ -48,17 +51,19 @@ TBitmap::TBitmap(int Width, int Height, TPixelFormat Format)
     SetSize(Width, Height);
 }
 
-void TBitmap::Allocate(int Width, int Height, TPixelFormat Format)
+std::vector<uint8_t> TBitmap::Allocate(int Width, int Height, TPixelFormat Format)
 {
     if (Width < 0 || Height < 0)
         throw EInvalidGraphicOperation("Invalid bitmap size");
     const int64_t Bytes = BytesPerScanLine(Width, PixelFormatBits(Format)) * Height;
     if (Bytes > MaxBitmapBytes)
         throw EInvalidGraphicOperation("Bitmap too large");
-    FBits.assign(size_t(Bytes), 0);
+    std::vector<uint8_t> Bits(static_cast<size_t>(Bytes), 0);
+    std::swap(Bits, FBits);
     FWidth = Width;
     FHeight = Height;
     FPixelFormat = Format;
+    return Bits;
 }
 
 void TBitmap::FillWhite()
@@ -79,15 +84,9 @@ void TBitmap::SetSize(int Width, int Height)
 {
     if (Width == FWidth && Height == FHeight)
         return;
-    std::vector<uint8_t> OldBits = std::move(FBits);
     const int OldWidth = FWidth, OldHeight = FHeight;
     const int64_t OldRowBytes = RowBytes();
-    try {
-        Allocate(Width, Height, FPixelFormat);
-    } catch (...) {
-        FBits = std::move(OldBits);
-        throw;
-    }
+    const std::vector<uint8_t> OldBits = Allocate(Width, Height, FPixelFormat);
     FillWhite();
     const int CommonWidth = std::min(OldWidth, Width);
     for (int Y = 0; Y < std::min(OldHeight, Height); ++Y)
@@ -127,11 +126,10 @@ void TBitmap::SetPixelFormat(TPixelFormat Value)
 
 void TBitmap::ConvertPixels(TPixelFormat Target, const TPalette &TargetPalette)
 {
-    const std::vector<uint8_t> OldBits = std::move(FBits);
     const TPalette OldPalette = FPalette;
     const int OldBitCount = BitsPerPixel();
     const int64_t OldRowBytes = RowBytes();
-    Allocate(FWidth, FHeight, Target);
+    const std::vector<uint8_t> OldBits = Allocate(FWidth, FHeight, Target);
     FPalette = TargetPalette;
     PixelRowReader Reader(OldBitCount, OldPalette);
     PixelRowWriter Writer(BitsPerPixel(), FPalette);

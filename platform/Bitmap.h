@@ -10,6 +10,7 @@
 #include "Graphics.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 enum TPixelFormat { pfDevice, pf1bit, pf4bit, pf8bit, pf24bit, pf32bit };
@@ -24,9 +25,11 @@ int64_t BytesPerScanLine(int64_t Width, int Bits);
 constexpr int64_t MaxBitmapBytes = int64_t(1) << 28;
 
 class TBitmap : public TGraphic {
+    PLAKORA_CLASS(TBitmap, TGraphic)
 public:
-    TBitmap() = default;
+    TBitmap();
     TBitmap(int Width, int Height, TPixelFormat Format = pf24bit);
+    ~TBitmap() override;
 
     int Width() const override { return FWidth; }
     int Height() const override { return FHeight; }
@@ -89,8 +92,16 @@ public:
     // Marks the pixels changed after direct writes through ScanLine.
     void Modify() { Changed(); }
 
+    // A canvas drawing into this bitmap; it lives as long as the bitmap. Drawing on a palette
+    // format maps the drawn colours to their nearest palette entries.
+    TCanvas *Canvas();
+    // Stretches the bitmap into Rect; with Transparent set, pixels of TransparentColor are left out.
+    void Draw(TCanvas &Canvas, const TRect &Rect) override;
+
 private:
-    void Allocate(int Width, int Height, TPixelFormat Format);
+    // Installs a zeroed pixel buffer of that geometry and answers the old one; raises (changing
+    // nothing) for negative or too large sizes.
+    std::vector<uint8_t> Allocate(int Width, int Height, TPixelFormat Format);
     void FillWhite();
     void ConvertPixels(TPixelFormat Target, const TPalette &TargetPalette);
     // Takes Source's size, format, palette and pixels; transparency settings stay.
@@ -103,4 +114,5 @@ private:
     std::vector<uint8_t> FBits;
     TTransparentMode FTransparentMode = tmAuto;
     TColor FTransparentColor = clDefault;
+    std::unique_ptr<TCanvas> FCanvas;
 };

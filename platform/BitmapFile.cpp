@@ -12,6 +12,7 @@
 namespace {
 
 constexpr uint32_t BI_RGB = 0, BI_RLE8 = 1, BI_RLE4 = 2, BI_BITFIELDS = 3;
+constexpr int64_t MaxRlePixelsBase = int64_t(1) << 22, MaxRlePixelsPerByte = 4096;
 constexpr int FileHeaderSize = 14, CoreHeaderSize = 12, InfoHeaderSize = 40, MaxInfoHeaderSize = 124;
 
 [[noreturn]] void Invalid(const String &Detail)
@@ -275,6 +276,10 @@ std::unique_ptr<TBitmap> ReadDib(TStream &Stream, int64_t PixelOffset)
     const bool Rle = D.Compression == BI_RLE8 || D.Compression == BI_RLE4;
     const int64_t DataSize = !Rle ? BytesPerScanLine(D.Width, D.Bits) * D.Height
                              : D.SizeImage != 0 ? int64_t(D.SizeImage) : Stream.Remaining();
+    // Run-length data can claim any size in a few bytes; bound the image by what its data
+    // could plausibly describe before allocating it.
+    if (Rle && D.Width * D.Height > MaxRlePixelsBase + DataSize * MaxRlePixelsPerByte)
+        Invalid("image too large for its compressed data");
     const auto Data = ReadBytes(Stream, DataSize, "pixel data");
 
     auto Result = std::make_unique<TBitmap>(0, 0, FormatForBits(D.Bits));
@@ -300,7 +305,7 @@ std::vector<uint8_t> InfoHeader(const TBitmap &Bitmap, int TableEntries)
     PutWord(&H[12], 1);
     PutWord(&H[14], uint16_t(Bitmap.BitsPerPixel()));
     PutDWord(&H[20], uint32_t(Bitmap.RowBytes() * Bitmap.Height()));
-    const bool FullTable = TableEntries == (1 << Bitmap.BitsPerPixel());
+    const bool FullTable = Bitmap.IsPaletteFormat() && TableEntries == (1 << Bitmap.BitsPerPixel());
     PutDWord(&H[32], FullTable ? 0 : uint32_t(TableEntries));
     return H;
 }

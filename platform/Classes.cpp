@@ -131,9 +131,9 @@ TComponent *TComponent::FindComponent(std::string_view AName) const
 
 void TComponent::InsertComponent(TComponent *AComponent)
 {
+    ValidateRename(AComponent, String(), AComponent->FName);
     if (AComponent->FOwner)
         AComponent->FOwner->RemoveComponent(AComponent);
-    ValidateRename(AComponent, String(), AComponent->FName);
     Insert(AComponent);
     if (FComponentState.Contains(csDesigning))
         AComponent->SetDesigning(true);

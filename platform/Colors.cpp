@@ -102,3 +102,9 @@ TColor StringToColor(std::string_view Text)
         throw EConvertError("'" + String(Text) + "' is not a valid colour");
     return TColor(uint32_t(Value));
 }
+
+void GetColorValues(const std::function<void(const String &Name)> &Proc)
+{
+    for (const TColorName &N : ColorNames)
+        Proc(N.Name);
+}

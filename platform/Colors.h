@@ -5,6 +5,7 @@
 #include "SysUtils.h"
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 using TColor = int32_t;
@@ -75,3 +76,5 @@ bool IdentToColor(std::string_view Ident, TColor &Color);
 String ColorToString(TColor Color);
 // A name, "$" hex or a decimal number; EConvertError otherwise.
 TColor StringToColor(std::string_view Text);
+// Every cl... name, the standard colours first, as an inspector lists them.
+void GetColorValues(const std::function<void(const String &Name)> &Proc);

@@ -46,10 +46,14 @@ public:
 
     TBinaryObjectReader &Driver() { return FDriver; }
 
-    // Reads a whole stream from its signature. With Root, the stream's root is read into it
-    // (its class name is not checked, its name is taken); without, the registered class of the
-    // stream's root is created (EClassNotFound when unknown) and answered.
+    // Reads a whole stream from its signature. With Root, the stream's root is read into it:
+    // its class name is not checked, and it takes the stream's name unless it is being designed.
+    // Without, the stream's root class is created (EClassNotFound when not registered).
     TComponent *ReadRootComponent(TComponent *Root);
+    // Reads a stream whose top object is a single component (as WriteComponentAlone writes it)
+    // as a new component owned by Root, with Parent as its parent (pasting into a form).
+    // References and methods are looked up in Root.
+    TComponent *ReadComponentInto(TComponent *Root, TComponent *Parent);
     // Reads one component header and body; a child is created with Owner() and Parent().
     TComponent *ReadComponent(TComponent *Component);
     // The properties, then the children, of Instance (TComponent::ReadState calls this).
@@ -80,6 +84,8 @@ public:
 
     // Reports a problem the reader has stepped over; see the top of this file.
     std::function<bool(TReader &Reader, const String &Message)> OnError;
+    // Lets the caller change the name of a component about to be created (to keep names unique).
+    std::function<void(TReader &Reader, TComponent *Component, String &Name)> OnSetName;
     void Error(const String &Message);
 
 private:
@@ -94,6 +100,7 @@ private:
     TComponent *CreateChild(const String &ClassName, const String &Name);
     void SetComponentName(TComponent *Component, const String &Name);
     void ResolveFixups();
+    void FinishLoading(bool Succeeded);
     TComponent *FindReference(const String &Name) const;
     String PropPath(TPersistent *Instance, const String &Name) const;
 
@@ -118,6 +125,9 @@ public:
     // from Ancestor (and from its components of the same names) is written.
     void WriteDescendent(TComponent *Root, TComponent *Ancestor);
     void WriteRootComponent(TComponent *Root) { WriteDescendent(Root, nullptr); }
+    // Writes the signature and Component with its children, naming references and methods as
+    // seen from LookupRoot (its form), for the clipboard and undo.
+    void WriteComponentAlone(TComponent *Component, TComponent *LookupRoot);
     void WriteComponent(TComponent *Component);
     // Header, properties and children of Instance (TComponent::WriteState calls this).
     void WriteData(TComponent *Instance);

@@ -1,5 +1,7 @@
 #include "Graphics.h"
 
+#include "Properties.h"
+
 #include <array>
 #include <climits>
 
@@ -121,6 +123,8 @@ TPalette DefaultPalette(int Bits)
     return Result;
 }
 
+PLAKORA_PUBLISH(TGraphic, P) {}
+
 void TGraphic::SetTransparent(bool Value)
 {
     if (Value != FTransparent) {
@@ -139,8 +143,18 @@ void TGraphic::SetModified(bool Value)
 
 void TGraphic::Assign(const TGraphic *Source)
 {
-    throw EConvertError("Cannot assign this graphic");
+    AssignError(Source);
 }
+
+void TGraphic::Assign(TPersistent *Source)
+{
+    if (Source == nullptr || dynamic_cast<TGraphic *>(Source))
+        Assign(static_cast<const TGraphic *>(dynamic_cast<TGraphic *>(Source)));
+    else
+        TPersistent::Assign(Source);
+}
+
+void TGraphic::Draw(TCanvas &Canvas, const TRect &Rect) {}
 
 void TGraphic::LoadFromFile(const String &FileName)
 {
@@ -157,6 +171,5 @@ void TGraphic::SaveToFile(const String &FileName)
 void TGraphic::Changed()
 {
     FModified = true;
-    if (OnChange)
-        OnChange(this);
+    OnChange(this);
 }

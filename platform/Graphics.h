@@ -5,12 +5,12 @@
 // A palette is a plain list of up to 256 entries, owned by whoever holds it.
 #pragma once
 
+#include "Classes.h"
 #include "Colors.h"
+#include "ControlsTypes.h"
 #include "Streams.h"
-#include "SysUtils.h"
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 // A system colour (any negative TColor, index in the low byte) becomes its classic RGB value;
@@ -43,18 +43,13 @@ TPalette SystemPalette20();
 TPalette DefaultPalette(int Bits);
 
 class TCanvas;
-class TGraphic;
-
-using TGraphicNotifyEvent = std::function<void(TGraphic *Sender)>;
 
 // An image that can be drawn, streamed and measured. Descendants: TBitmap, the QImage-backed
 // formats, and the GIF document.
-class TGraphic {
+class TGraphic : public TPersistent {
+    PLAKORA_CLASS(TGraphic, TPersistent)
 public:
     TGraphic() = default;
-    TGraphic(const TGraphic &) = delete;
-    TGraphic &operator=(const TGraphic &) = delete;
-    virtual ~TGraphic() = default;
 
     virtual int Width() const = 0;
     virtual int Height() const = 0;
@@ -69,6 +64,11 @@ public:
     // Copies Source's image; a null Source empties this graphic. Raises EConvertError when the
     // two classes cannot be converted.
     virtual void Assign(const TGraphic *Source);
+    // The persistent form: graphics (and null) go to Assign(const TGraphic *).
+    void Assign(TPersistent *Source) override;
+
+    // Draws the image into Rect of the canvas (stretched to it). The default draws nothing.
+    virtual void Draw(TCanvas &Canvas, const TRect &Rect);
 
     // Reads the graphic's own file format from the stream's position.
     virtual void LoadFromStream(TStream &Stream) = 0;
@@ -76,7 +76,7 @@ public:
     void LoadFromFile(const String &FileName);
     void SaveToFile(const String &FileName);
 
-    TGraphicNotifyEvent OnChange;
+    TNotifyEvent OnChange;
 
 protected:
     // Marks the graphic modified and fires OnChange.

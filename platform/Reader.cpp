@@ -96,21 +96,49 @@ TComponent *TReader::ReadRootComponent(TComponent *Root)
             SetComponentName(Root, Name);
         Root->ReadState(*this);
         Root->SetStateFlag(csReading, false);
-        ResolveFixups();
     } catch (...) {
-        for (TComponent *C : FLoaded) {
+        FinishLoading(false);
+        throw;
+    }
+    FinishLoading(true);
+    Created.release();
+    return Root;
+}
+
+TComponent *TReader::ReadComponentInto(TComponent *Root, TComponent *Parent)
+{
+    FDriver.ReadSignature();
+    FRoot = FLookupRoot = FOwner = Root;
+    FParent = Parent;
+    FLoaded.clear();
+    TComponent *Result = nullptr;
+    try {
+        Result = ReadComponent(nullptr);
+    } catch (...) {
+        FinishLoading(false);
+        throw;
+    }
+    FinishLoading(true);
+    return Result;
+}
+
+// Resolves the references, then tells every component read that loading is over; after a
+// failure it only clears the loading state.
+void TReader::FinishLoading(bool Succeeded)
+{
+    std::vector<TComponent *> Loaded;
+    Loaded.swap(FLoaded);
+    if (!Succeeded) {
+        FFixups.clear();
+        for (TComponent *C : Loaded) {
             C->SetStateFlag(csLoading, false);
             C->SetStateFlag(csReading, false);
         }
-        FLoaded.clear();
-        throw;
+        return;
     }
-    std::vector<TComponent *> Loaded;
-    Loaded.swap(FLoaded);
+    ResolveFixups();
     for (TComponent *C : Loaded)
         C->Loaded();
-    Created.release();
-    return Root;
 }
 
 void TReader::SetComponentName(TComponent *Component, const String &Name)
@@ -130,7 +158,10 @@ TComponent *TReader::CreateChild(const String &ClassName, const String &Name)
     TComponent *Child = Class->NewComponent(FOwner);
     Child->SetStateFlag(csLoading, true);
     try {
-        SetComponentName(Child, Name);
+        String NewName = Name;
+        if (OnSetName)
+            OnSetName(*this, Child, NewName);
+        SetComponentName(Child, NewName);
     } catch (...) {
         delete Child;
         throw;
@@ -257,8 +288,12 @@ void TReader::ReadPropValue(TPersistent *Instance, const TPropInfo &Prop)
     } catch (const EClassNotFound &) {
         throw;
     } catch (const Exception &E) {
-        // A setter refused a value already read: the stream is still in step.
-        return Error("Error reading " + PropPath(Instance, Prop.Name) + ": " + E.Message());
+        const String Message = "Error reading " + PropPath(Instance, Prop.Name) + ": " + E.Message();
+        // A collection may have failed half way through its items: reading cannot go on.
+        if (Prop.Kind == pkClass)
+            FDriver.Error(Message);
+        // Otherwise a setter refused a value already read, and the stream is still in step.
+        return Error(Message);
     }
     SkippedValue("Invalid value for property " + PropPath(Instance, Prop.Name));
 }

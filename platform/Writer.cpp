@@ -23,6 +23,16 @@ void TWriter::WriteDescendent(TComponent *Root, TComponent *Ancestor)
     Flush();
 }
 
+void TWriter::WriteComponentAlone(TComponent *Component, TComponent *LookupRoot)
+{
+    FRoot = FLookupRoot = LookupRoot;
+    FRootAncestor = nullptr;
+    FAncestor = nullptr;
+    FDriver.WriteSignature();
+    WriteComponent(Component);
+    Flush();
+}
+
 TComponent *TWriter::FindAncestor(const String &Name) const
 {
     if (FAncestorList)

@@ -101,7 +101,7 @@ TEST(GIFBitmap, TrueColourWithDefaultsGetsTheWebPalette)
     EXPECT_EQ(FrameBytes(*L.Image->Images().GetImage(0)), FrameBytes(S));
 }
 
-TEST(GIFBitmap, TransparentBitmapGetsATransparentIndex)
+TEST(GIFBitmap, TransparentBitmapGetsATransparentIndexAfterUnusedColoursAreDropped)
 {
     TBitmap B(3, 1, pf8bit);
     B.SetPalette(Greys(4));
@@ -115,10 +115,23 @@ TEST(GIFBitmap, TransparentBitmapGetsATransparentIndex)
     Image.Add(B);
     TGIFSubImage &S = *Image.Images().GetImage(0);
     ASSERT_NE(S.GraphicControlExtension(), nullptr);
-    const int T = S.GraphicControlExtension()->TransparentColorIndex();
-    EXPECT_EQ(T, 4);
-    EXPECT_EQ(FrameBytes(S), (Bytes{1, uint8_t(T), 1}));
+    // Used colours 1 and 2 remain, most used first; T is the black entry after them.
+    EXPECT_EQ(S.ColorMap().Count(), 3);
+    EXPECT_EQ(S.GraphicControlExtension()->TransparentColorIndex(), 2);
+    EXPECT_EQ(FrameBytes(S), (Bytes{0, 2, 0}));
+    EXPECT_EQ(S.ColorMap().Data()[0], (TGIFColor{10, 10, 10}));
     EXPECT_TRUE(S.Transparent());
+
+    // A true-colour bitmap reduced to the full web palette has room once unused entries are gone.
+    auto Web = TrueColour(2, 2, [](int I) { return TColor(I == 3 ? 0x00FFFF : 0x000000); });
+    Web->SetTransparent(true);
+    Web->SetTransparentColor(0x00FFFF);
+    TGIFImage Second;
+    Second.Add(*Web);
+    TGIFSubImage &W = *Second.Images().GetImage(0);
+    ASSERT_NE(W.GraphicControlExtension(), nullptr);
+    EXPECT_EQ(FrameBytes(W), (Bytes{0, 0, 0, 2}));
+    EXPECT_EQ(W.ColorMap().Count(), 3);
 }
 
 TEST(GIFBitmap, DocumentAssignTakesABitmapAsItsOnlyFrame)

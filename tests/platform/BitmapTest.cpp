@@ -226,6 +226,7 @@ TEST(Bitmap, MalformedFilesRaiseInvalidGraphic)
         {"truncated pixels", std::vector<uint8_t>(Good.begin(), Good.end() - 1), "pixel data truncated"},
         {"rle without end", Rle, "compressed data truncated"},
         {"rle size past end", Patched(Rle, 34, 1000), "pixel data truncated"},
+        {"rle claiming a huge image", Patched(Patched(Rle, 18, 10000), 22, 10000), "too large for its compressed"},
         {"top-down rle", Patched(Rle, 22, uint32_t(-4)), "top-down"},
     };
     for (const Case &C : Cases) {
@@ -328,7 +329,7 @@ TEST(Bitmap, AssignCopiesAndOnChangeFires)
     A.SetPixelColor(1, 0, RGB(255, 0, 0));
     int Changes = 0;
     TBitmap B;
-    B.OnChange = [&](TGraphic *) { ++Changes; };
+    B.OnChange = TNotifyEvent(nullptr, [&](TObject *) { ++Changes; });
     B.Assign(&A);
     EXPECT_EQ(Changes, 1);
     ExpectSamePixels(A, B);

@@ -427,3 +427,25 @@ TEST(FormStream, CustomDataTheOwnerRefusesIsReported)
     EXPECT_EQ(Reports, 1);
     EXPECT_EQ(static_cast<TFxComponent *>(Dest.FindComponent("C"))->Left, 3);
 }
+
+// Copy and paste: one component written alone, read back into the form under a new name.
+TEST(FormStream, ComponentAloneAndPastedUnderANewName)
+{
+    TFilledForm Src;
+    TMemoryStream M;
+    TWriter Writer(M);
+    Writer.WriteComponentAlone(Src.C, &Src.Form);
+    M.SetPosition(0);
+    TReader Reader(M);
+    Reader.OnSetName = [](TReader &, TComponent *, String &Name) { Name += "_1"; };
+    TComponent *Pasted = Reader.ReadComponentInto(&Src.Form, nullptr);
+    ASSERT_NE(Pasted, nullptr);
+    EXPECT_EQ(Pasted->Name(), "C1_1");
+    EXPECT_EQ(Pasted->Owner(), &Src.Form);
+    auto *P = static_cast<TFxComponent *>(Pasted);
+    EXPECT_EQ(P->Buddy(), Src.Other);
+    EXPECT_EQ(P->Caption, Src.C->Caption);
+    EXPECT_EQ(P->LoadedCalls, 1);
+    P->OnClick(P);
+    EXPECT_EQ(Src.Form.Clicks, 1);
+}

@@ -89,6 +89,21 @@ TEST(Component, NamesAreValidatedAndUniqueInTheOwner)
     EXPECT_EQ(B.Name(), "Button2");
 }
 
+TEST(Component, MovingToAnotherOwnerChecksTheNameFirst)
+{
+    TFxForm Form1(nullptr), Form2(nullptr);
+    auto *A = new TFxComponent(&Form1);
+    A->SetName("Same");
+    TFxComponent B(&Form2);
+    B.SetName("Same");
+    EXPECT_THROW(Form2.InsertComponent(A), EComponentError);
+    EXPECT_EQ(A->Owner(), &Form1);
+    B.SetName("Other");
+    Form2.InsertComponent(A);
+    EXPECT_EQ(A->Owner(), &Form2);
+    EXPECT_EQ(Form1.ComponentCount(), 0);
+}
+
 TEST(Component, DesigningStateReachesOwnedComponents)
 {
     TFxForm Form(nullptr);

@@ -158,4 +158,12 @@ TEST(Colors, NamesAndNumbers)
     EXPECT_EQ(StringToColor("-2147483633"), clBtnFace);
     EXPECT_EQ(clBtnFace, TColor(0x8000000F));
     EXPECT_THROW(StringToColor("red"), EConvertError);
+    std::vector<String> Names;
+    GetColorValues([&](const String &Name) { Names.push_back(Name); });
+    ASSERT_EQ(Names.size(), 45u);
+    EXPECT_EQ(Names.front(), "clBlack");
+    for (const String &Name : Names) {
+        const String Back = ColorToString(StringToColor(Name));
+        EXPECT_TRUE(Back == Name || Name == "clLtGray" || Name == "clDkGray") << Name;
+    }
 }
