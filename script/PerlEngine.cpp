@@ -274,7 +274,6 @@ TPerlEngine::TPerlEngine(TScriptGuard &Guard) : FGuard(Guard)
     char *Args[] = {Empty, E, Zero, nullptr};
     perl_parse(FPerl, XsInit, 3, Args, nullptr);
     perl_run(FPerl);
-    PL_runops = GuardedRunOps;
     newXS("Plakora::Object::FETCH", TieFetch, __FILE__);
     newXS("Plakora::Object::STORE", TieStore, __FILE__);
     newXS("Plakora::Object::EXISTS", TieExists, __FILE__);
@@ -286,6 +285,8 @@ TPerlEngine::TPerlEngine(TScriptGuard &Guard) : FGuard(Guard)
     eval_pv(Prelude, FALSE);
     if (SvTRUE(ERRSV))
         throw EScriptSyntaxError("PerlScript cannot start: " + String(SvPV_nolen(ERRSV)), 0);
+    // From here on every op of the interpreter is checked against the guard.
+    PL_runops = GuardedRunOps;
 }
 
 TPerlEngine::~TPerlEngine()

@@ -156,6 +156,7 @@ class StopEachLanguage : public testing::TestWithParam<std::pair<const char *, c
 
 TEST_P(StopEachLanguage, StopFromAnotherThreadEndsTheCall)
 {
+    TScriptedDialogHandler Dialogs;
     TDCScripter Scripter(nullptr);
     Scripter.SetLanguage(GetParam().first);
     Scripter.SetScript(GetParam().second);
