@@ -87,6 +87,9 @@ public:
     void SaveToStream(TStream &Stream) override;
     // A packed device-independent bitmap: information header, colour table, pixels (no file header).
     void LoadFromDIB(const void *Data, int64_t Size);
+    // In a picture's form-stream data a bitmap is its BMP file preceded by a 32-bit byte count.
+    void ReadData(TStream &Stream) override;
+    void WriteData(TStream &Stream) override;
     std::vector<uint8_t> SaveToDIB();
 
     // Marks the pixels changed after direct writes through ScanLine.

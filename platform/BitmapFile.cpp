@@ -366,3 +366,21 @@ void TBitmap::SaveToStream(TStream &Stream)
     Stream.WriteBuffer(Header, FileHeaderSize);
     Stream.WriteBuffer(Dib.data(), int64_t(Dib.size()));
 }
+
+void TBitmap::ReadData(TStream &Stream)
+{
+    const int32_t Size = Stream.ReadInt32();
+    if (Size < 0 || Size > Stream.Remaining())
+        Invalid("stored size out of range");
+    const auto Bytes = ReadBytes(Stream, Size, "stored bitmap");
+    TBytesStream Data(Bytes.data(), Size);
+    LoadFromStream(Data);
+}
+
+void TBitmap::WriteData(TStream &Stream)
+{
+    TMemoryStream Data;
+    SaveToStream(Data);
+    Stream.WriteInt32(int32_t(Data.Size()));
+    Stream.WriteBuffer(Data.Memory(), Data.Size());
+}

@@ -75,6 +75,9 @@ public:
     virtual void SaveToStream(TStream &Stream) = 0;
     void LoadFromFile(const String &FileName);
     void SaveToFile(const String &FileName);
+    // The graphic's data inside a picture's form-stream property; by default its file format.
+    virtual void ReadData(TStream &Stream) { LoadFromStream(Stream); }
+    virtual void WriteData(TStream &Stream) { SaveToStream(Stream); }
 
     TNotifyEvent OnChange;
 

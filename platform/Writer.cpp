@@ -143,6 +143,16 @@ static const TPropInfo *AncestorProp(TPersistent *Ancestor, const TPropInfo &Pro
     return P && P->Kind == Prop.Kind ? P : nullptr;
 }
 
+// Whether a value is written: it differs from the ancestor's (read with Get from the ancestor's
+// record of the property) when the ancestor has the property, else when it is not the default.
+template <class T, class F>
+static bool NeedsWriting(TPersistent *Ancestor, const TPropInfo &Prop, const T &Value, F Get, bool IsDefault)
+{
+    if (const TPropInfo *A = AncestorProp(Ancestor, Prop))
+        return !(Get(*A, Ancestor) == Value);
+    return !IsDefault;
+}
+
 void TWriter::WriteProperty(TPersistent *Instance, const TPropInfo &Prop)
 {
     switch (Prop.Kind) {
@@ -164,12 +174,9 @@ void TWriter::WriteProperty(TPersistent *Instance, const TPropInfo &Prop)
 void TWriter::WriteOrdinal(TPersistent *Instance, const TPropInfo &Prop)
 {
     const int64_t Value = Prop.GetOrd(Instance);
-    if (const TPropInfo *A = AncestorProp(FAncestor, Prop)) {
-        if (A->GetOrd(FAncestor) == Value)
-            return;
-    } else if (Prop.HasDefault && Prop.OrdDefault == Value) {
+    auto Get = [](const TPropInfo &A, TPersistent *O) { return A.GetOrd(O); };
+    if (!NeedsWriting(FAncestor, Prop, Value, Get, Prop.HasDefault && Prop.OrdDefault == Value))
         return;
-    }
     WritePropName(Prop.Name);
     switch (Prop.Kind) {
     case pkBoolean:
@@ -201,12 +208,9 @@ void TWriter::WriteOrdinal(TPersistent *Instance, const TPropInfo &Prop)
 void TWriter::WriteFloatProp(TPersistent *Instance, const TPropInfo &Prop)
 {
     const double Value = Prop.GetFloat(Instance);
-    if (const TPropInfo *A = AncestorProp(FAncestor, Prop)) {
-        if (A->GetFloat(FAncestor) == Value)
-            return;
-    } else if (Prop.HasDefault && Prop.FloatDefault == Value) {
+    auto Get = [](const TPropInfo &A, TPersistent *O) { return A.GetFloat(O); };
+    if (!NeedsWriting(FAncestor, Prop, Value, Get, Prop.HasDefault && Prop.FloatDefault == Value))
         return;
-    }
     WritePropName(Prop.Name);
     switch (Prop.FloatType) {
     case ftSingle:
@@ -223,12 +227,9 @@ void TWriter::WriteFloatProp(TPersistent *Instance, const TPropInfo &Prop)
 void TWriter::WriteStringProp(TPersistent *Instance, const TPropInfo &Prop)
 {
     const String Value = Prop.GetString(Instance);
-    if (const TPropInfo *A = AncestorProp(FAncestor, Prop)) {
-        if (A->GetString(FAncestor) == Value)
-            return;
-    } else if (Value.empty()) {
+    auto Get = [](const TPropInfo &A, TPersistent *O) { return A.GetString(O); };
+    if (!NeedsWriting(FAncestor, Prop, Value, Get, Value.empty()))
         return;
-    }
     WritePropName(Prop.Name);
     FDriver.WriteString(Value);
 }
@@ -315,13 +316,11 @@ void TWriter::WriteReference(TPersistent *Instance, const TPropInfo &Prop)
 {
     auto *Value = dynamic_cast<TComponent *>(Prop.GetObject(Instance));
     const String Name = ReferenceName(Value, FLookupRoot);
-    if (const TPropInfo *A = AncestorProp(FAncestor, Prop)) {
-        auto *AncestorValue = dynamic_cast<TComponent *>(A->GetObject(FAncestor));
-        if (ReferenceName(AncestorValue, FRootAncestor) == Name)
-            return;
-    } else if (Name.empty()) {
+    auto Get = [this](const TPropInfo &A, TPersistent *O) {
+        return ReferenceName(dynamic_cast<TComponent *>(A.GetObject(O)), FRootAncestor);
+    };
+    if (!NeedsWriting(FAncestor, Prop, Name, Get, Name.empty()))
         return;
-    }
     WritePropName(Prop.Name);
     if (Name.empty())
         FDriver.WriteValue(vaNil);
@@ -339,12 +338,9 @@ static String EventMethodName(const TMethod &M, TComponent *Root)
 void TWriter::WriteEvent(TPersistent *Instance, const TPropInfo &Prop)
 {
     const String Name = EventMethodName(Prop.GetMethod(Instance), FLookupRoot);
-    if (const TPropInfo *A = AncestorProp(FAncestor, Prop)) {
-        if (EventMethodName(A->GetMethod(FAncestor), FRootAncestor) == Name)
-            return;
-    } else if (Name.empty()) {
+    auto Get = [this](const TPropInfo &A, TPersistent *O) { return EventMethodName(A.GetMethod(O), FRootAncestor); };
+    if (!NeedsWriting(FAncestor, Prop, Name, Get, Name.empty()))
         return;
-    }
     WritePropName(Prop.Name);
     if (Name.empty())
         FDriver.WriteValue(vaNil);
