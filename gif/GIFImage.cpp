@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <new>
 
+#include "platform/Picture.h"
+
 // ---- colour maps: warnings go to the owner's document --------------------------------------
 
 void TGIFGlobalColorMap::Warning(TGIFSeverity Severity, const String &Message)
@@ -444,3 +446,27 @@ void TGIFImage::ReservePixelMemory(int64_t OldBytes, int64_t NewBytes)
         throw GIFException(sPixelMemoryLimit);
     FPixelMemory = std::max<int64_t>(Total, 0);
 }
+
+// ---- Unit start-up and shut-down: the picture system opens ".gif" files as GIF documents, and
+// the clipboard knows the "GIF Image" format.
+
+TClipboardFormat CF_GIF()
+{
+    static const TClipboardFormat Format = RegisterClipboardFormat(sGIFImageFile);
+    return Format;
+}
+
+namespace {
+
+struct TGIFUnitRegistration {
+    TGIFUnitRegistration()
+    {
+        RegisterFileFormat("gif", sGIFImageFile, "TGIFImage", typeid(TGIFImage), [] { return std::make_unique<TGIFImage>(); });
+        CF_GIF();
+    }
+    ~TGIFUnitRegistration() { UnregisterFileFormat<TGIFImage>(); }
+};
+
+const TGIFUnitRegistration GIFUnitRegistration;
+
+} // namespace

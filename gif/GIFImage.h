@@ -8,6 +8,7 @@
 #include "GIFExtensions.h"
 #include "GIFItem.h"
 
+#include "platform/Clipboard.h"
 #include "platform/Graphics.h"
 
 #include <functional>
@@ -142,6 +143,9 @@ public:
     void SaveToStream(TStream &Stream) override;
     void LoadFromStream(TStream &Stream) override;
 };
+
+// The clipboard format "GIF Image", registered when the unit starts.
+TClipboardFormat CF_GIF();
 
 // The document: a platform graphic holding the frames of one GIF stream.
 class TGIFImage : public TGraphic {

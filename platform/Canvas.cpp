@@ -147,6 +147,24 @@ int ArcSpan(int Start, int End)
 
 } // namespace
 
+namespace {
+
+// Arc-based shapes: the part of the ellipse in Area from the ray towards (X3, Y3)
+// counter-clockwise to the ray towards (X4, Y4).
+template <class F>
+void DrawArcShape(TCanvas &Canvas, const QRect &Area, int X3, int Y3, int X4, int Y4, F Shape)
+{
+    const QRect R = OutlineRect(Area, *Canvas.Pen());
+    TCanvasPainting P(Canvas);
+    if (P && !R.isEmpty()) {
+        P.UseShapeTools();
+        const int Start = ArcAngle(R, X3, Y3);
+        Shape(*P, R, Start, ArcSpan(Start, ArcAngle(R, X4, Y4)));
+    }
+}
+
+} // namespace
+
 TCanvasPainting::TCanvasPainting(TCanvas &Canvas) : FCanvas(Canvas)
 {
     if (Canvas.FDevice) {
@@ -289,35 +307,20 @@ void TCanvas::Polygon(const std::vector<TPoint> &Points)
 
 void TCanvas::Arc(int X1, int Y1, int X2, int Y2, int X3, int Y3, int X4, int Y4)
 {
-    const QRect R = OutlineRect(Box(X1, Y1, X2, Y2), *Pen());
-    TCanvasPainting P(*this);
-    if (P && !R.isEmpty()) {
-        P.UseShapeTools();
-        const int Start = ArcAngle(R, X3, Y3);
-        P->drawArc(R, Start, ArcSpan(Start, ArcAngle(R, X4, Y4)));
-    }
+    DrawArcShape(*this, Box(X1, Y1, X2, Y2), X3, Y3, X4, Y4,
+                 [](QPainter &P, const QRect &R, int Start, int Span) { P.drawArc(R, Start, Span); });
 }
 
 void TCanvas::Pie(int X1, int Y1, int X2, int Y2, int X3, int Y3, int X4, int Y4)
 {
-    const QRect R = OutlineRect(Box(X1, Y1, X2, Y2), *Pen());
-    TCanvasPainting P(*this);
-    if (P && !R.isEmpty()) {
-        P.UseShapeTools();
-        const int Start = ArcAngle(R, X3, Y3);
-        P->drawPie(R, Start, ArcSpan(Start, ArcAngle(R, X4, Y4)));
-    }
+    DrawArcShape(*this, Box(X1, Y1, X2, Y2), X3, Y3, X4, Y4,
+                 [](QPainter &P, const QRect &R, int Start, int Span) { P.drawPie(R, Start, Span); });
 }
 
 void TCanvas::Chord(int X1, int Y1, int X2, int Y2, int X3, int Y3, int X4, int Y4)
 {
-    const QRect R = OutlineRect(Box(X1, Y1, X2, Y2), *Pen());
-    TCanvasPainting P(*this);
-    if (P && !R.isEmpty()) {
-        P.UseShapeTools();
-        const int Start = ArcAngle(R, X3, Y3);
-        P->drawChord(R, Start, ArcSpan(Start, ArcAngle(R, X4, Y4)));
-    }
+    DrawArcShape(*this, Box(X1, Y1, X2, Y2), X3, Y3, X4, Y4,
+                 [](QPainter &P, const QRect &R, int Start, int Span) { P.drawChord(R, Start, Span); });
 }
 
 void TCanvas::FillRect(const TRect &R)

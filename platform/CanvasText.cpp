@@ -1,9 +1,9 @@
 // Text on canvases: fonts, the Qt application text needs, and the classic text calls.
 #include "CanvasQt.h"
 
+#include "ControlsQt.h"
 #include "QtBridge.h"
 
-#include <QApplication>
 #include <QFontMetrics>
 
 #include <algorithm>
@@ -13,26 +13,6 @@ namespace {
 // Glyphs above this height are drawn at it: heights come from form streams and must not make
 // the font engine build enormous glyphs.
 constexpr int MaxFontPixels = 2048;
-
-bool HasDisplay()
-{
-    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-}
-
-void CreateApplication()
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !HasDisplay())
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // One pixel per pixel and 96 dots per inch, so text measures the same everywhere.
-    if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING"))
-        qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    if (qEnvironmentVariableIsEmpty("QT_FONT_DPI"))
-        qputenv("QT_FONT_DPI", "96");
-    static int Argc = 1;
-    static char Name[] = "plakora";
-    static char *Argv[] = {Name, nullptr};
-    new QApplication(Argc, Argv); // lives as long as the process
-}
 
 void InstallSubstitutions()
 {
@@ -64,8 +44,7 @@ QString ToQString(const String &Text)
 void InitGraphics()
 {
     static bool Substituted = false;
-    if (!QCoreApplication::instance())
-        CreateApplication();
+    EnsureGuiApplication();
     if (!Substituted) {
         Substituted = true;
         InstallSubstitutions();

@@ -285,3 +285,14 @@ TEST(GraphicsTools, FontSizeAndHeightAndPublishedProperties)
     SetPropText(&P, "Mode", "pmNotXor");
     EXPECT_EQ(P.Mode(), pmNotXor);
 }
+
+TEST(Canvas, PieRunsCounterClockwiseBetweenTheRays)
+{
+    TBitmap B(11, 11);
+    B.Canvas()->Brush()->SetColor(clBlack);
+    B.Canvas()->Pie(0, 0, 11, 11, 11, 5, 5, 0); // from three o'clock to twelve
+    EXPECT_EQ(B.PixelColor(7, 3), clBlack);
+    EXPECT_EQ(B.PixelColor(3, 3), clWhite);
+    EXPECT_EQ(B.PixelColor(7, 7), clWhite);
+    EXPECT_EQ(B.PixelColor(3, 7), clWhite);
+}

@@ -1,0 +1,88 @@
+// plakora-cli form2text and text2form against the reference bytes of another implementation of
+// the classic format (tests/platform/data/AllKinds.*), and their exit codes on bad input.
+#include "platform/Streams.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+
+namespace {
+
+const std::string Cli = PLAKORA_BINARY_DIR "/cli/plakora-cli";
+const std::string Data = PLAKORA_SOURCE_DIR "/tests/platform/data/";
+
+struct TRun {
+    int Status;
+    std::string Output; // stdout and stderr together
+};
+
+TRun RunCli(const std::string &Arguments)
+{
+    TRun R{0, ""};
+    FILE *Pipe = popen((Cli + " " + Arguments + " 2>&1").c_str(), "r");
+    char Buffer[4096];
+    size_t N;
+    while ((N = fread(Buffer, 1, sizeof Buffer, Pipe)) > 0)
+        R.Output.append(Buffer, N);
+    R.Status = WEXITSTATUS(pclose(Pipe));
+    return R;
+}
+
+std::string ReadFile(const std::string &Path)
+{
+    std::ifstream In(Path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(In), {});
+}
+
+std::string TempPath(const std::string &Name)
+{
+    return (std::filesystem::temp_directory_path() / ("plakora-cli-" + Name)).string();
+}
+
+} // namespace
+
+TEST(FormCli, TextToBinaryGivesTheReferenceBytesAndBack)
+{
+    const std::string Bin = TempPath("allkinds.bin");
+    ASSERT_EQ(RunCli("text2form " + Data + "AllKinds.txt " + Bin).Status, 0);
+    EXPECT_EQ(ReadFile(Bin), ReadFile(Data + "AllKinds.bin"));
+
+    const std::string Text = TempPath("allkinds.txt");
+    ASSERT_EQ(RunCli("form2text " + Data + "AllKinds.bin " + Text).Status, 0);
+    EXPECT_EQ(ReadFile(Text), ReadFile(Data + "AllKinds.txt"));
+}
+
+TEST(FormCli, ResourceWrappedStreamReadsBackToTheSameText)
+{
+    const std::string Res = TempPath("allkinds.res");
+    ASSERT_EQ(RunCli("text2form " + Data + "AllKinds.txt " + Res + " --resource TBannerForm").Status, 0);
+    const std::string Bytes = ReadFile(Res);
+    ASSERT_GT(Bytes.size(), 20u);
+    EXPECT_EQ(Bytes.substr(0, 3), std::string("\xFF\x0A\x00", 3));
+    EXPECT_EQ(Bytes.substr(3, 12), std::string("TBANNERFORM\0", 12));
+
+    const TRun R = RunCli("form2text " + Res);
+    EXPECT_EQ(R.Status, 0);
+    EXPECT_EQ(R.Output, ReadFile(Data + "AllKinds.txt"));
+}
+
+TEST(FormCli, ExitCodesForBadInputAndWrongUsage)
+{
+    const std::string Cut = TempPath("cut.bin");
+    const std::string Whole = ReadFile(Data + "AllKinds.bin");
+    std::ofstream(Cut, std::ios::binary) << Whole.substr(0, Whole.size() / 2);
+
+    const TRun Truncated = RunCli("form2text " + Cut);
+    EXPECT_EQ(Truncated.Status, 1);
+    EXPECT_NE(Truncated.Output.find(Cut), std::string::npos) << Truncated.Output;
+
+    const std::string Bad = TempPath("bad.txt");
+    std::ofstream(Bad) << "object A: TA\n  Left = \nend\n";
+    EXPECT_EQ(RunCli("text2form " + Bad + " " + TempPath("bad.bin")).Status, 1);
+
+    EXPECT_EQ(RunCli("text2form").Status, 2);
+    EXPECT_EQ(RunCli("form2text /nonexistent/file.bin").Status, 1);
+}
