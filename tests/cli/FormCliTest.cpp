@@ -1,35 +1,15 @@
 // plakora-cli form2text and text2form against the reference bytes of another implementation of
 // the classic format (tests/platform/data/AllKinds.*), and their exit codes on bad input.
-#include "platform/Streams.h"
+#include "tests/CliRun.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sys/wait.h>
 
 namespace {
 
-const std::string Cli = PLAKORA_BINARY_DIR "/cli/plakora-cli";
 const std::string Data = PLAKORA_SOURCE_DIR "/tests/platform/data/";
-
-struct TRun {
-    int Status;
-    std::string Output; // stdout and stderr together
-};
-
-TRun RunCli(const std::string &Arguments)
-{
-    TRun R{0, ""};
-    FILE *Pipe = popen((Cli + " " + Arguments + " 2>&1").c_str(), "r");
-    char Buffer[4096];
-    size_t N;
-    while ((N = fread(Buffer, 1, sizeof Buffer, Pipe)) > 0)
-        R.Output.append(Buffer, N);
-    R.Status = WEXITSTATUS(pclose(Pipe));
-    return R;
-}
 
 std::string ReadFile(const std::string &Path)
 {
@@ -64,7 +44,7 @@ TEST(FormCli, ResourceWrappedStreamReadsBackToTheSameText)
     EXPECT_EQ(Bytes.substr(0, 3), std::string("\xFF\x0A\x00", 3));
     EXPECT_EQ(Bytes.substr(3, 12), std::string("TBANNERFORM\0", 12));
 
-    const TRun R = RunCli("form2text " + Res);
+    const TCliRun R = RunCli("form2text " + Res);
     EXPECT_EQ(R.Status, 0);
     EXPECT_EQ(R.Output, ReadFile(Data + "AllKinds.txt"));
 }
@@ -75,7 +55,7 @@ TEST(FormCli, ExitCodesForBadInputAndWrongUsage)
     const std::string Whole = ReadFile(Data + "AllKinds.bin");
     std::ofstream(Cut, std::ios::binary) << Whole.substr(0, Whole.size() / 2);
 
-    const TRun Truncated = RunCli("form2text " + Cut);
+    const TCliRun Truncated = RunCli("form2text " + Cut);
     EXPECT_EQ(Truncated.Status, 1);
     EXPECT_NE(Truncated.Output.find(Cut), std::string::npos) << Truncated.Output;
 

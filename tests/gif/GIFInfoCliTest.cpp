@@ -3,6 +3,8 @@
 
 #include "gif/GIFEncoders.h"
 
+#include "tests/CliRun.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,25 +12,6 @@
 #include <fstream>
 
 namespace {
-
-const std::string Cli = PLAKORA_BINARY_DIR "/cli/plakora-cli";
-
-struct TRun {
-    int Status;
-    std::string Output;
-};
-
-TRun RunCli(const std::string &Arguments)
-{
-    TRun R{0, ""};
-    FILE *Pipe = popen((Cli + " " + Arguments + " 2>&1").c_str(), "r");
-    char Buffer[4096];
-    size_t N;
-    while ((N = fread(Buffer, 1, sizeof Buffer, Pipe)) > 0)
-        R.Output.append(Buffer, N);
-    R.Status = WEXITSTATUS(pclose(Pipe));
-    return R;
-}
 
 std::string WriteTemp(const std::string &Name, const Bytes &Data)
 {
@@ -41,7 +24,7 @@ std::string WriteTemp(const std::string &Name, const Bytes &Data)
 
 TEST(GifInfoCli, DescribesHeaderFramesExtensionsAndWarnings)
 {
-    if (!std::filesystem::exists(Cli))
+    if (!std::filesystem::exists(PlakoraCli))
         GTEST_SKIP() << "plakora-cli not built";
     Bytes F = GifHeader(2, 1, 1, "GIF89a");
     Append(F, {0x21, 0xFF, 11, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 3, 1, 3, 0, 0});
@@ -54,7 +37,7 @@ TEST(GifInfoCli, DescribesHeaderFramesExtensionsAndWarnings)
     Append(F, {0x21, 0xFE, 2, 'h', 'i', 0, 0x21, 0xFF, 11, 'X', 'M', 'P', ' ', 'D', 'a', 't', 'a', 'X', 'M', 'P', 2, 'h',
                'i', 0});
     F.push_back(0x3A); // not a trailer
-    const TRun R = RunCli("gif-info " + WriteTemp("plakora-gif-info.gif", F));
+    const TCliRun R = RunCli("gif-info " + WriteTemp("plakora-gif-info.gif", F));
     EXPECT_EQ(R.Status, 0);
     const std::string Hi = "\"blocks\":[2],\"sha256\":\"8f434346648f6b96df89dda901c5176b10a6d83961dd3c1ac88b59b2dc327aa4\"";
     EXPECT_EQ(R.Output,
@@ -72,16 +55,16 @@ TEST(GifInfoCli, DescribesHeaderFramesExtensionsAndWarnings)
 
 TEST(GifInfoCli, ErrorsExitWithTheMessage)
 {
-    if (!std::filesystem::exists(Cli))
+    if (!std::filesystem::exists(PlakoraCli))
         GTEST_SKIP() << "plakora-cli not built";
-    const TRun R = RunCli("gif-info " + WriteTemp("plakora-gif-bad.gif", Bytes{'G', 'I', 'F'}));
+    const TCliRun R = RunCli("gif-info " + WriteTemp("plakora-gif-bad.gif", Bytes{'G', 'I', 'F'}));
     EXPECT_EQ(R.Status, 1);
     EXPECT_EQ(R.Output, std::string(sOutOfData) + "\n");
 }
 
 TEST(GifRewriteCli, WritesTheSamePixelsWithEitherEncoder)
 {
-    if (!std::filesystem::exists(Cli))
+    if (!std::filesystem::exists(PlakoraCli))
         GTEST_SKIP() << "plakora-cli not built";
     const std::string In = std::string(PLAKORA_TESTDATA) + "/gif-suite/giflib/pic/welcome2.gif";
     const std::string Out = (std::filesystem::temp_directory_path() / "plakora-rewrite.gif").string();
