@@ -81,7 +81,7 @@ private:
         while (Accept(","))
             Names.push_back(LowerCase(ExpectIdent()));
         Expect(":");
-        TTypeSpec T = Type();
+        TDeclaredType T = Type();
         PExpr Initial;
         if (Accept("="))
             Initial = Expression();
@@ -100,15 +100,15 @@ private:
         Into.push_back(std::move(D));
     }
 
-    struct TTypeSpec {
+    struct TDeclaredType {
         TScriptValue Default;
         std::vector<int64_t> Bounds;  // upper bounds of an array's dimensions
     };
 
     // type -> 'array' ['[' range {',' range} ']'] 'of' type | 'string' ['[' n ']'] | ident
-    TTypeSpec Type()
+    TDeclaredType Type()
     {
-        TTypeSpec T;
+        TDeclaredType T;
         if (Accept("array")) {
             if (Accept("[")) {
                 do {
@@ -119,7 +119,7 @@ private:
                 Expect("]");
             }
             Expect("of");
-            const TTypeSpec Element = Type();
+            const TDeclaredType Element = Type();
             T.Default = Element.Default;
             T.Bounds.insert(T.Bounds.end(), Element.Bounds.begin(), Element.Bounds.end());
             if (T.Bounds.empty())

@@ -1,9 +1,11 @@
 #include "InterpEngine.h"
+#include "JsEngine.h"
+#include "PerlEngine.h"
 #include "ScriptEngine.h"
 
 const std::vector<String> &ScriptLanguages()
 {
-    static const std::vector<String> Languages{"DelphiScript", "VBScript"};
+    static const std::vector<String> Languages{"DelphiScript", "VBScript", "JavaScript", "PerlScript"};
     return Languages;
 }
 
@@ -13,5 +15,9 @@ std::unique_ptr<TScriptEngine> CreateScriptEngine(const String &Language, TScrip
         return CreateDelphiEngine(Guard);
     if (SameText(Language, "VBScript"))
         return CreateVBEngine(Guard);
+    if (SameText(Language, "JavaScript"))
+        return CreateJsEngine(Guard);
+    if (SameText(Language, "PerlScript"))
+        return CreatePerlEngine(Guard);
     return nullptr;
 }

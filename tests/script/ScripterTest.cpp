@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 class ScripterTest : public testing::Test {
@@ -147,5 +150,35 @@ TEST_F(ScripterTest, KeptObjectsFollowComponentsThatAreRebuilt)
         EXPECT_EQ(E.Description(), "Object BannerForm.Label1.Font no longer exists");
     }
 }
+
+// An endless loop in each language, stopped by requests from another thread; no time limit.
+class StopEachLanguage : public testing::TestWithParam<std::pair<const char *, const char *>> {};
+
+TEST_P(StopEachLanguage, StopFromAnotherThreadEndsTheCall)
+{
+    TScriptedDialogHandler Dialogs;
+    TDCScripter Scripter(nullptr);
+    Scripter.SetLanguage(GetParam().first);
+    Scripter.SetScript(GetParam().second);
+    Scripter.SetTimeLimit(0);
+    std::atomic<bool> Done{false};
+    std::thread Stopper([&] {
+        while (!Done) {
+            Scripter.Stop();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    EXPECT_THROW(Scripter.CallProcedure("Main"), EScriptAbort);
+    Done = true;
+    Stopper.join();
+    EXPECT_TRUE(Scripter.Aborted());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, StopEachLanguage,
+    testing::Values(std::pair{"DelphiScript", "procedure Main;\nbegin\n  while True do ;\nend;"},
+                    std::pair{"VBScript", "Sub Main\n  Do\n  Loop\nEnd Sub"},
+                    std::pair{"JavaScript", "function Main() { for (;;) {} }"},
+                    std::pair{"PerlScript", "sub Main { 1 while 1; }"}));
 
 } // namespace

@@ -1,0 +1,3 @@
+function Main() {
+  import("/etc/hostname");
+}

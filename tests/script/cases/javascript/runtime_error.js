@@ -1,0 +1,4 @@
+function Main() {
+  Out.Line = "before";
+  undefinedFunction();
+}

@@ -1,0 +1,3 @@
+function Main() {
+  throw "plain text";
+}

@@ -1,0 +1,3 @@
+sub Main {
+  dbmopen(my %h, '/tmp/db', 0644);
+}

@@ -1,0 +1,3 @@
+sub Main {
+  eval 'print 1';
+}

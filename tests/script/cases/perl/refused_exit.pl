@@ -1,0 +1,3 @@
+sub Main {
+  exit(0);
+}

@@ -1,0 +1,3 @@
+sub Main {
+  open(my $f, '<', '/etc/hostname');
+}

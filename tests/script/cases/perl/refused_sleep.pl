@@ -1,0 +1,3 @@
+sub Main {
+  sleep(100000);
+}

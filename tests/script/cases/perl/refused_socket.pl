@@ -1,0 +1,3 @@
+sub Main {
+  socket(my $s, 2, 1, 0);
+}

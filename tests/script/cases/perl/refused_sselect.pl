@@ -1,0 +1,3 @@
+sub Main {
+  select(undef, undef, undef, 100000);
+}

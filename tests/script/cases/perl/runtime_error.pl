@@ -1,0 +1,5 @@
+sub Main {
+  $Out->{Line} = 'before';
+  my $zero = 0;
+  my $x = 1 / $zero;
+}

@@ -1,0 +1,6 @@
+sub Main {
+  $Out->{Line} = 'never';
+  if (1 == 1 {
+    $Out->{Line} = 'x';
+  }
+}
