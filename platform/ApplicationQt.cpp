@@ -20,11 +20,6 @@ bool HasDisplay()
 
 void ApplyClassicLook()
 {
-    // The classic families stand for the fonts the setup installs.
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"));
-    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
-    QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
     if (QStyle *Style = QStyleFactory::create(QStringLiteral("Windows")))
         QApplication::setStyle(Style);
     QApplication::setPalette(ClassicPalette());

@@ -17,14 +17,21 @@ PLAKORA_PUBLISH(TControl, P)
     P.Integer("HelpContext", &TControl::HelpContext, &TControl::SetHelpContext, 0);
 }
 
-TControl::TControl(TComponent *AOwner) : TComponent(AOwner)
+TControl::TControl(TComponent *AOwner) : TComponent(AOwner), FFont(std::make_unique<TFont>())
 {
     WindowProc = [this](TMessage &M) { WndProc(M); };
+    FFont->OnChange = TNotifyEvent(this, [this](TObject *) {
+        if (!FFontFromParent)
+            FParentFont = false;
+        FontChanged();
+        Perform(CM_FONTCHANGED);
+    });
 }
 
 TControl::~TControl()
 {
     Destroying();
+    FFont->OnChange = nullptr;
     if (FParent)
         FParent->RemoveControl(this);
 }
@@ -208,6 +215,30 @@ void TControl::CMParentColorChanged(TMessage &Message)
     DefaultHandler(Message);
 }
 
+void TControl::SetParentFont(bool Value)
+{
+    if (FParentFont == Value)
+        return;
+    FParentFont = Value;
+    if (Value && FParent)
+        Perform(CM_PARENTFONTCHANGED);
+}
+
+void TControl::CMParentFontChanged(TMessage &Message)
+{
+    if (FParentFont && FParent) {
+        FFontFromParent = true;
+        FFont->Assign(FParent->Font());
+        FFontFromParent = false;
+    }
+    DefaultHandler(Message);
+}
+
+void TControl::FontChanged()
+{
+    Invalidate();
+}
+
 void TControl::SetShowHint(bool Value)
 {
     FShowHint = Value;
@@ -371,6 +402,7 @@ void TControl::Dispatch(TMessage &Message)
     case CM_MOUSEENTER: CMMouseEnter(Message); break;
     case CM_MOUSELEAVE: CMMouseLeave(Message); break;
     case CM_PARENTCOLORCHANGED: CMParentColorChanged(Message); break;
+    case CM_PARENTFONTCHANGED: CMParentFontChanged(Message); break;
     case CM_PARENTSHOWHINTCHANGED: CMParentShowHintChanged(Message); break;
     default: DefaultHandler(Message); break;
     }

@@ -10,10 +10,13 @@
 
 #include "Classes.h"
 #include "ControlsTypes.h"
+#include "GraphicsTools.h"
 #include "Messages.h"
+#include "Menus.h"
 #include "Properties.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QPainter;
@@ -96,6 +99,12 @@ public:
     void SetColor(TColor Value);
     bool ParentColor() const { return FParentColor; }
     void SetParentColor(bool Value);
+    // The control's font; changing it clears ParentFont. With ParentFont the parent's font is used.
+    TFont *Font() const { return FFont.get(); }
+    void SetFont(TFont *Value) { FFont->Assign(Value); }
+    bool ParentFont() const { return FParentFont; }
+    void SetParentFont(bool Value);
+    bool IsFontStored() const { return !FParentFont; }
     String Hint() const { return FHint; }
     void SetHint(const String &Value) { FHint = Value; }
     bool ShowHint() const { return FShowHint; }
@@ -178,6 +187,9 @@ protected:
     virtual void CMMouseEnter(TMessage &Message);
     virtual void CMMouseLeave(TMessage &Message);
     virtual void CMParentColorChanged(TMessage &Message);
+    virtual void CMParentFontChanged(TMessage &Message);
+    // After the font changed: windowed controls give it to their widget, others repaint.
+    virtual void FontChanged();
     virtual void CMParentShowHintChanged(TMessage &Message);
 
     TControlStyle FControlStyle{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
@@ -196,6 +208,9 @@ private:
     String FText;
     TColor FColor = clWindow;
     bool FParentColor = true;
+    std::unique_ptr<TFont> FFont;
+    bool FParentFont = true;
+    bool FFontFromParent = false;
     String FHint;
     bool FShowHint = false;
     bool FParentShowHint = true;
@@ -284,6 +299,7 @@ protected:
     void VisibleChanged() override;
     void EnabledChanged() override;
     void ColorChanged() override;
+    void FontChanged() override;
     void BoundsChanged() override;
     // Widgets' own parent chain follows the controls' one.
     virtual void ParentWidgetChanged();
@@ -387,8 +403,15 @@ enum TControlPropGroup : unsigned {
     ppMouseHover = 1u << 20,    // OnMouseEnter, OnMouseLeave
 };
 
+// The defaults of a class's shared properties where classes differ.
+struct TControlDefaults {
+    TColor Color = clWindow;
+    bool ParentColor = true;
+    bool TabStop = false;
+};
+
 template <class C>
-void PublishControlProps(TPublisher<C> &P, unsigned Which, TColor ColorDefault = clWindow)
+void PublishControlProps(TPublisher<C> &P, unsigned Which, TControlDefaults D = {})
 {
     if (Which & ppAlign)
         P.Enum("Align", &TControl::Align, &TControl::SetAlign, alNone);
@@ -399,15 +422,19 @@ void PublishControlProps(TPublisher<C> &P, unsigned Which, TColor ColorDefault =
     if (Which & ppText)
         P.String("Text", &TControl::Text, &TControl::SetText);
     if (Which & ppColor)
-        P.Color("Color", &TControl::Color, &TControl::SetColor, ColorDefault).Stored(&TControl::IsColorStored);
+        P.Color("Color", &TControl::Color, &TControl::SetColor, D.Color).Stored(&TControl::IsColorStored);
     if (Which & ppDrag) {
         P.Integer("DragCursor", &TControl::DragCursor, &TControl::SetDragCursor, crDrag);
         P.Enum("DragMode", &TControl::DragMode, &TControl::SetDragMode, dmManual);
     }
     if (Which & ppEnabled)
         P.Boolean("Enabled", &TControl::Enabled, &TControl::SetEnabled, true);
+    if (Which & ppFont)
+        P.Object("Font", &TControl::Font, &TControl::SetFont).Stored(&TControl::IsFontStored);
+    if (Which & ppParentFont)
+        P.Boolean("ParentFont", &TControl::ParentFont, &TControl::SetParentFont, true);
     if (Which & ppParentColor)
-        P.Boolean("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, true);
+        P.Boolean("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, D.ParentColor);
     if (Which & ppHints) {
         P.Boolean("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint, true);
         P.Boolean("ShowHint", &TControl::ShowHint, &TControl::SetShowHint, false)
@@ -418,7 +445,7 @@ void PublishControlProps(TPublisher<C> &P, unsigned Which, TColor ColorDefault =
     if constexpr (std::is_base_of_v<TWinControl, C>) {
         if (Which & ppTab) {
             P.Integer("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder);
-            P.Boolean("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop, false);
+            P.Boolean("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop, D.TabStop);
         }
     }
     if (Which & ppVisible)

@@ -9,12 +9,13 @@
 
 class QPainter;
 class TCanvas;
+class TFont;
 class TWinControl;
 
 // Puts a canvas drawing through Painter into Slot for the scope's lifetime (Paint's Canvas).
 class TCanvasScope {
 public:
-    TCanvasScope(TCanvas *&Slot, QPainter &Painter);
+    TCanvasScope(TCanvas *&Slot, QPainter &Painter, const TFont *Font);
     ~TCanvasScope();
     TCanvasScope(const TCanvasScope &) = delete;
     TCanvasScope &operator=(const TCanvasScope &) = delete;

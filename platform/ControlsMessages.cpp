@@ -451,7 +451,7 @@ void TGraphicControl::Dispatch(TMessage &Message)
 
 void TGraphicControl::PaintQt(QPainter &Painter)
 {
-    TCanvasScope Scope(FCanvas, Painter);
+    TCanvasScope Scope(FCanvas, Painter, Font());
     Paint();
 }
 
@@ -479,6 +479,6 @@ void TCustomControl::PaintHandler(TMessage &Message)
 
 void TCustomControl::PaintQt(QPainter &Painter)
 {
-    TCanvasScope Scope(FCanvas, Painter);
+    TCanvasScope Scope(FCanvas, Painter, Font());
     Paint();
 }

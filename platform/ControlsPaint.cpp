@@ -1,12 +1,20 @@
 #include "ControlsPaint.h"
 
+#include "CanvasQt.h"
 #include "ControlsHost.h"
 
-// Until the graphics layer gives a canvas over a painter, Paint runs without one.
-TCanvasScope::TCanvasScope(TCanvas *&Slot, QPainter &) : FSlot(Slot), FPrevious(Slot) {}
+TCanvasScope::TCanvasScope(TCanvas *&Slot, QPainter &Painter, const TFont *Font) : FSlot(Slot), FPrevious(Slot)
+{
+    auto *C = new TCanvas();
+    C->SetDevice(NewPainterDevice(Painter));
+    if (Font)
+        C->Font()->Assign(const_cast<TFont *>(Font));
+    FSlot = C;
+}
 
 TCanvasScope::~TCanvasScope()
 {
+    delete FSlot;
     FSlot = FPrevious;
 }
 

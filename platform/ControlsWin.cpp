@@ -1,6 +1,7 @@
 // TWinControl: the control with a widget, its children, alignment, anchors, focus and keys.
 #include "Controls.h"
 
+#include "CanvasQt.h"
 #include "ControlsHost.h"
 
 #include <QPixmap>
@@ -46,6 +47,9 @@ TWinControl::~TWinControl()
     if (FWidget) {
         HandleMap().erase(FHandle);
         FHost->Control = nullptr;
+        // The control is gone: nothing the widget reports while it is deleted may reach it.
+        FWidget->blockSignals(true);
+        QObject::disconnect(FWidget, nullptr, nullptr, nullptr);
         delete FWidget;
         FWidget = nullptr;
     }
@@ -75,6 +79,7 @@ void TWinControl::UpdateWidget()
     FWidget->setGeometry(G.Left, G.Top, G.Width(), G.Height());
     FWidget->setEnabled(Enabled());
     ColorChanged();
+    FontChanged();
     FWidget->setFocusPolicy(FTabStop ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
@@ -110,6 +115,8 @@ void TWinControl::InsertControl(TControl *AControl)
     }
     if (AControl->ParentColor())
         AControl->Perform(CM_PARENTCOLORCHANGED);
+    if (AControl->ParentFont())
+        AControl->Perform(CM_PARENTFONTCHANGED);
     if (AControl->ParentShowHint())
         AControl->Perform(CM_PARENTSHOWHINTCHANGED);
     RememberAnchorPlace(AControl, AControl->BoundsRect());
@@ -348,6 +355,23 @@ void TWinControl::ColorChanged()
         Child->Perform(CM_PARENTCOLORCHANGED);
     for (TControl *Child : FWinControls)
         Child->Perform(CM_PARENTCOLORCHANGED);
+}
+
+void TWinControl::FontChanged()
+{
+    if (!FWidget)
+        return;
+    FWidget->setFont(ToQFont(*Font()));
+    QPalette P = FWidget->palette();
+    const QColor C = ToQColor(Font()->Color());
+    for (QPalette::ColorRole Role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        P.setColor(QPalette::Active, Role, C), P.setColor(QPalette::Inactive, Role, C);
+    FWidget->setPalette(P);
+    for (TControl *Child : FControls)
+        Child->Perform(CM_PARENTFONTCHANGED);
+    for (TControl *Child : FWinControls)
+        Child->Perform(CM_PARENTFONTCHANGED);
+    Invalidate();
 }
 
 void TWinControl::NotifyControls(uint32_t Msg)

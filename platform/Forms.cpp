@@ -479,7 +479,8 @@ PLAKORA_PUBLISH(TForm, P)
           TBorderIcons{biSystemMenu, biMinimize, biMaximize});
     P.Enum("BorderStyle", &TForm::BorderStyle, &TForm::SetBorderStyle, bsSizeable);
     PublishControlProps(P, ppCaption | ppColor | ppEnabled | ppHints | ppPopupMenu | ppClick | ppDblClick | ppMouse |
-                               ppKeys | ppResize | ppParentFont, clBtnFace);
+                               ppKeys | ppResize | ppParentFont,
+                        {clBtnFace, false});
     P.Integer("ClientHeight", &TForm::ClientHeight, &TForm::SetClientHeight).Stored(false);
     P.Integer("ClientWidth", &TForm::ClientWidth, &TForm::SetClientWidth).Stored(false);
     P.Enum("FormStyle", &TForm::FormStyle, &TForm::SetFormStyle, fsNormal);

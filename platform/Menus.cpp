@@ -1,6 +1,7 @@
 #include "Menus.h"
 
 #include "ControlsQt.h"
+#include "Messages.h"
 
 #include <QActionGroup>
 #include <QMenu>

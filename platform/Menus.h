@@ -2,7 +2,9 @@
 // components owned by the form and streamed inside their menu; the Qt menus are built from them.
 #pragma once
 
-#include "Controls.h"
+#include "Classes.h"
+#include "ControlsTypes.h"
+#include "Properties.h"
 
 class QMenu;
 class QMenuBar;

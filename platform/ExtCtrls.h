@@ -1,0 +1,144 @@
+// More controls: panels, paint boxes, bevels and radio groups.
+#pragma once
+
+#include "StdCtrls.h"
+
+enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
+PLAKORA_ENUM_NAMES(TBevelCut, "bvNone", "bvLowered", "bvRaised", "bvSpace")
+
+enum TPanelBorderStyle { pbsNone, pbsSingle };
+PLAKORA_ENUM_NAMES(TPanelBorderStyle, "bsNone", "bsSingle")
+
+enum TBevelShape { bsBox, bsFrame, bsTopLine, bsBottomLine, bsLeftLine, bsRightLine, bsSpacer };
+PLAKORA_ENUM_NAMES(TBevelShape, "bsBox", "bsFrame", "bsTopLine", "bsBottomLine", "bsLeftLine", "bsRightLine",
+                   "bsSpacer")
+
+enum TBevelStyle { bsLowered, bsRaised };
+PLAKORA_ENUM_NAMES(TBevelStyle, "bsLowered", "bsRaised")
+
+class TPanel : public TCustomControl {
+    PLAKORA_CLASS(TPanel, TCustomControl)
+public:
+    explicit TPanel(TComponent *AOwner);
+    TAlignment Alignment() const { return FAlignment; }
+    void SetAlignment(TAlignment Value);
+    TBevelCut BevelInner() const { return FBevelInner; }
+    void SetBevelInner(TBevelCut Value);
+    TBevelCut BevelOuter() const { return FBevelOuter; }
+    void SetBevelOuter(TBevelCut Value);
+    int BevelWidth() const { return FBevelWidth; }
+    void SetBevelWidth(int Value);
+    int BorderWidth() const { return FBorderWidth; }
+    void SetBorderWidth(int Value);
+    TPanelBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TPanelBorderStyle Value);
+    // The client area less the bevels and border, where aligned children go.
+    int FrameWidth() const;
+
+protected:
+    void PaintQt(QPainter &Painter) override;
+    void AlignControls(TControl *AControl, TRect &Rect) override;
+
+private:
+    TAlignment FAlignment = taCenter;
+    TBevelCut FBevelInner = bvNone;
+    TBevelCut FBevelOuter = bvRaised;
+    int FBevelWidth = 1;
+    int FBorderWidth = 0;
+    TPanelBorderStyle FBorderStyle = pbsNone;
+};
+
+// An area whose painting is left to OnPaint, drawing on Canvas.
+class TPaintBox : public TGraphicControl {
+    PLAKORA_CLASS(TPaintBox, TGraphicControl)
+public:
+    explicit TPaintBox(TComponent *AOwner);
+    TNotifyEvent OnPaint;
+
+protected:
+    void Paint() override;
+};
+
+class TBevel : public TGraphicControl {
+    PLAKORA_CLASS(TBevel, TGraphicControl)
+public:
+    explicit TBevel(TComponent *AOwner);
+    TBevelShape Shape() const { return FShape; }
+    void SetShape(TBevelShape Value);
+    TBevelStyle Style() const { return FStyle; }
+    void SetStyle(TBevelStyle Value);
+
+protected:
+    void PaintQt(QPainter &Painter) override;
+
+private:
+    TBevelShape FShape = bsBox;
+    TBevelStyle FStyle = bsLowered;
+};
+
+// A group box holding one radio button per line of Items; ItemIndex is the checked one.
+class TRadioGroup : public TGroupBox {
+    PLAKORA_CLASS(TRadioGroup, TGroupBox)
+public:
+    explicit TRadioGroup(TComponent *AOwner);
+    ~TRadioGroup() override;
+    TStrings *Items() const { return FItems.get(); }
+    void SetItems(TStrings *Value) { FItems->Assign(Value); }
+    int ItemIndex() const { return FItemIndex; }
+    void SetItemIndex(int Value);
+    int Columns() const { return FColumns; }
+    void SetColumns(int Value);
+    // The radio buttons are the group's own parts, not components of the form.
+    void GetChildren(const TGetChildProc &Proc, TComponent *Root) override {}
+    void Loaded() override;
+    int ButtonCount() const { return int(FButtons.size()); }
+    TRadioButton *Buttons(int Index) const { return FButtons.at(size_t(Index)); }
+
+protected:
+    void BoundsChanged() override;
+    void EnabledChanged() override;
+
+private:
+    void UpdateButtons();
+    void ArrangeButtons();
+    void ButtonClick(TObject *Sender);
+
+    std::unique_ptr<TStringList> FItems;
+    std::vector<TRadioButton *> FButtons;
+    int FItemIndex = -1;
+    int FColumns = 1;
+    bool FUpdating = false;
+};
+
+enum TFillDirection { fdTopToBottom, fdBottomToTop, fdLeftToRight, fdRightToLeft, fdFromCenter };
+PLAKORA_ENUM_NAMES(TFillDirection, "fdTopToBottom", "fdBottomToTop", "fdLeftToRight", "fdRightToLeft",
+                   "fdFromCenter")
+
+// A gradient fill for banner backgrounds: from StartColor to EndColor in Steps bands along the
+// direction (fdFromCenter: StartColor in the middle, EndColor at the edges). Fills its parent's
+// client area unless its Align says otherwise.
+class TDCFormFill : public TGraphicControl {
+    PLAKORA_CLASS(TDCFormFill, TGraphicControl)
+public:
+    explicit TDCFormFill(TComponent *AOwner);
+    TColor StartColor() const { return FStartColor; }
+    void SetStartColor(TColor Value);
+    TColor EndColor() const { return FEndColor; }
+    void SetEndColor(TColor Value);
+    TFillDirection Direction() const { return FDirection; }
+    void SetDirection(TFillDirection Value);
+    // Number of colour bands, 2..256.
+    int Steps() const { return FSteps; }
+    void SetSteps(int Value);
+    // The colour of band Index of Count between the two colours.
+    static TColor BandColor(TColor From, TColor To, int Index, int Count);
+
+protected:
+    void PaintQt(QPainter &Painter) override;
+
+private:
+    TColor FStartColor = clBlue;
+    TColor FEndColor = clBlack;
+    TFillDirection FDirection = fdTopToBottom;
+    int FSteps = 256;
+};
