@@ -24,11 +24,14 @@ int TRVCanvasMetrics::TextHeight(const TRVTextStyle &Style)
 }
 
 void PaintLayout(TCanvas &Canvas, const TRect &ClientRect, const TRVLayout &Layout, const TRVStyle &Style,
-                 const TRVPictureSource *Pictures, const TRVDocument &Document, int ScrollY)
+                 const TRVPictureSource *Pictures, const TRVDocument &Document, int ScrollY,
+                 bool FillBackground)
 {
-    Canvas.Brush()->SetStyle(bsSolid);
-    Canvas.Brush()->SetColor(Style.Color);
-    Canvas.FillRect(ClientRect);
+    if (FillBackground) {
+        Canvas.Brush()->SetStyle(bsSolid);
+        Canvas.Brush()->SetColor(Style.Color);
+        Canvas.FillRect(ClientRect);
+    }
     Canvas.Brush()->SetStyle(bsClear);
     for (const TRVPiece &Piece : Layout.Pieces()) {
         TRect R{Piece.Rect.Left, Piece.Rect.Top - ScrollY, Piece.Rect.Right, Piece.Rect.Bottom - ScrollY};

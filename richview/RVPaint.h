@@ -20,6 +20,7 @@ private:
 };
 
 // Draws the laid-out text scrolled by ScrollY onto Canvas, over the area ClientRect filled with
-// the style sheet's background colour first.
+// the style sheet's background colour first unless FillBackground is false.
 void PaintLayout(TCanvas &Canvas, const TRect &ClientRect, const TRVLayout &Layout, const TRVStyle &Style,
-                 const TRVPictureSource *Pictures, const TRVDocument &Document, int ScrollY);
+                 const TRVPictureSource *Pictures, const TRVDocument &Document, int ScrollY,
+                 bool FillBackground = true);
