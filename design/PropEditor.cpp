@@ -121,28 +121,13 @@ PLAKORA_PUBLISH(TDCPropEditor, P)
     P.Event("OnChange", &TDCPropEditor::OnChange, &TDCPropEditor::OnChange);
 }
 
-TDCPropEditor::TDCPropEditor(TComponent *AOwner) : TCustomControl(AOwner)
+TDCPropEditor::TDCPropEditor(TComponent *AOwner) : TPropEditorField(AOwner)
 {
-    SetBounds(0, 0, 97, 21);
     SetTabStop(true);
-    FEdit = new TEdit(this);
-    FCombo = new TComboBox(this);
-    for (TWinControl *Child : {static_cast<TWinControl *>(FEdit), static_cast<TWinControl *>(FCombo)}) {
-        Child->SetParent(this);
-        Child->SetAlign(alClient);
-        Child->OnKeyDown = TKeyEvent(this, [this](TObject *, uint16_t &Key, TShiftState) { EditKeyDown(Key); });
-        Child->OnExit = TNotifyEvent(this, [this](TObject *) { CommitEdit(); });
-    }
-    FCombo->OnSelect = TNotifyEvent(this, [this](TObject *) { CommitEdit(); });
-    ShowValue();
+    OnCommit = [this](const String &Text) { return Commit(Text); };
 }
 
-TDCPropEditor::~TDCPropEditor()
-{
-    // The children hold handlers that call back into this editor; they go first.
-    Destroying();
-    DestroyComponents();
-}
+TDCPropEditor::~TDCPropEditor() = default;
 
 bool TDCPropEditor::Bound() const
 {
@@ -187,13 +172,13 @@ void TDCPropEditor::Rebind(TPersistent *AComponent, const String &APropName)
     FComponent = AComponent;
     FPropName = APropName;
     if (!ComponentState().Contains(csLoading))
-        ShowValue();
+        ShowBoundValue();
 }
 
 void TDCPropEditor::Loaded()
 {
     inherited::Loaded();
-    ShowValue();
+    ShowBoundValue();
 }
 
 void TDCPropEditor::Notification(TComponent *AComponent, TOperation Operation)
@@ -203,89 +188,62 @@ void TDCPropEditor::Notification(TComponent *AComponent, TOperation Operation)
         FWatched = nullptr;
         FComponent = nullptr;
         if (!ComponentState().Contains(csDestroying))
-            ShowValue();
+            ShowBoundValue();
     }
 }
 
 void TDCPropEditor::SetReadOnly(bool Value)
 {
     FReadOnly = Value;
-    ShowValue();
+    ShowBoundValue();
 }
 
 // Reads the property and shows it: a drop-down when it offers values, else a text field.
-void TDCPropEditor::ShowValue()
+void TDCPropEditor::ShowBoundValue()
 {
     FBound = false;
-    FValues.clear();
     bool Writable = false;
     String Value;
+    std::vector<String> Values;
     if (FComponent && !FPropName.empty()) {
         try {
             const TPropTarget T = ResolvePropPath(FComponent, FPropName);
             Value = GetPropText(FComponent, FPropName);
             Writable = T.Prop->Kind != pkClass && T.Prop->Writable();
-            FValues = PropValueNames(FComponent, FPropName);
+            Values = PropValueNames(FComponent, FPropName);
             FBound = true;
         } catch (const Exception &) {
             Value.clear();
         }
     }
-    const bool UseCombo = !FValues.empty() && Writable;
-    FCombo->Items()->Clear();
-    for (const String &Name : FValues)
-        FCombo->Items()->Add(Name);
-    FCombo->SetStyle(FReadOnly ? csDropDownList : csDropDown);
-    FEdit->SetReadOnly(FReadOnly || !Writable);
-    FCombo->SetVisible(UseCombo);
-    FEdit->SetVisible(!UseCombo);
-    ShowText(Value);
-}
-
-void TDCPropEditor::ShowText(const String &Text)
-{
-    FValueText = Text;
-    SetEditText(Text);
-}
-
-String TDCPropEditor::EditText() const
-{
-    return FCombo->Visible() ? FCombo->Text() : FEdit->Text();
-}
-
-void TDCPropEditor::SetEditText(const String &Value)
-{
-    if (FCombo->Visible())
-        FCombo->SetText(Value);
-    else
-        FEdit->SetText(Value);
+    ShowValue(Value, std::move(Values), Writable, FReadOnly);
 }
 
 void TDCPropEditor::Reload()
 {
-    ShowValue();
+    ShowBoundValue();
 }
 
 void TDCPropEditor::AssignText(const String &Text)
 {
     if (Text == GetPropText(FComponent, FPropName)) {
-        ShowValue();
+        ShowBoundValue();
         return;
     }
     try {
         SetPropText(FComponent, FPropName, Text);
     } catch (...) {
-        ShowValue();
+        ShowBoundValue();
         throw;
     }
-    ShowValue();
+    ShowBoundValue();
     OnChange(this);
 }
 
 bool TDCPropEditor::Commit(const String &Text)
 {
     if (!FBound) {
-        ShowValue();
+        ShowBoundValue();
         return false;
     }
     try {
@@ -300,15 +258,4 @@ void TDCPropEditor::TextChanged(const String &Value)
 {
     if (FBound)
         AssignText(Value);
-}
-
-void TDCPropEditor::EditKeyDown(uint16_t &Key)
-{
-    if (Key == VK_RETURN) {
-        CommitEdit();
-        Key = 0;
-    } else if (Key == VK_ESCAPE) {
-        Reload();
-        Key = 0;
-    }
 }

@@ -13,7 +13,7 @@
 // The value lists of the drop-down are shared with the inspector (PropValueNames).
 #pragma once
 
-#include "platform/StdCtrls.h"
+#include "PropEditorField.h"
 
 #include <functional>
 #include <vector>
@@ -29,8 +29,8 @@ using TPropValuesProc = std::function<std::vector<String>(TObject *Instance)>;
 void RegisterPropValues(const TClassInfo &Class, const String &PropName, TPropValuesProc Values);
 void UnregisterPropValues(const TClassInfo &Class, const String &PropName);
 
-class TDCPropEditor : public TCustomControl {
-    PLAKORA_CLASS(TDCPropEditor, TCustomControl)
+class TDCPropEditor : public TPropEditorField {
+    PLAKORA_CLASS(TDCPropEditor, TPropEditorField)
 public:
     explicit TDCPropEditor(TComponent *AOwner);
     ~TDCPropEditor() override;
@@ -53,16 +53,10 @@ public:
     const String &EditorCaption() const { return FCaption; }
     void SetEditorCaption(const String &Value) { FCaption = Value; }
 
-    // The values offered in the drop-down (empty: a plain text field).
-    const std::vector<String> &Values() const { return FValues; }
-    // What the user has typed and not yet committed.
-    String EditText() const;
-    void SetEditText(const String &Value);
-    // Commits Text as the user's entry: true when the property took it (OnChange has run), false
-    // when it was refused or nothing is bound; the editor then shows the property's value.
+    // Commits Text as the user's entry (typed text is committed on Enter, on choosing from the
+    // drop-down and on leaving the editor): true when the property took it (OnChange has run),
+    // false when it was refused or nothing is bound; the editor then shows the property's value.
     bool Commit(const String &Text);
-    // Commits what has been typed (Enter, leaving the editor, choosing from the drop-down).
-    bool CommitEdit() { return Commit(EditText()); }
     // Shows the property's value again (after it changed elsewhere); drops uncommitted typing.
     void Reload();
 
@@ -75,7 +69,7 @@ public:
 protected:
     // Text is the property's value as shown; setting it assigns the property (and raises the
     // property's error when the text is refused, after showing the old value again).
-    String GetText() const override { return FValueText; }
+    String GetText() const override { return ShownValue(); }
     void TextChanged(const String &Value) override;
 
 private:
@@ -84,18 +78,12 @@ private:
     void SetComponentRef(TComponent *Value);
     void Rebind(TPersistent *AComponent, const String &APropName);
     void AssignText(const String &Text);
-    void ShowValue();
-    void ShowText(const String &Text);
-    void EditKeyDown(uint16_t &Key);
+    void ShowBoundValue();
 
     TPersistent *FComponent = nullptr;
     TComponent *FWatched = nullptr;  // the component whose destruction unbinds the editor
     String FPropName;
-    String FValueText;
     String FCaption;
-    std::vector<String> FValues;
     bool FReadOnly = false;
     bool FBound = false;
-    TEdit *FEdit;        // shown when the property has no value list
-    TComboBox *FCombo;   // shown when it has one
 };
