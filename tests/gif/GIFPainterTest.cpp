@@ -358,10 +358,10 @@ TEST(GIFDraw, DrawingDuringOptimisationDoesNothing)
 TEST(GIFBitmap, FirstFrameOfAnAnimationOnItsLogicalScreen)
 {
     TPicture Picture;
-    Picture.LoadFromFile(PLAKORA_TESTDATA "/gif-suite/giflib/pic/x-trans.gif");
+    Picture.LoadFromFile(PLAKORA_TESTDATA "/gif-suite/giflib/pic/welcome2.gif");
     auto *Doc = dynamic_cast<TGIFImage *>(Picture.Graphic());
     ASSERT_NE(Doc, nullptr);
-    ASSERT_GT(Doc->Images().Count(), 0);
+    ASSERT_GT(Doc->Images().Count(), 1);
     TBitmap Bitmap;
     Bitmap.Assign(Doc);
     ASSERT_EQ(Bitmap.Width(), Doc->Width());
