@@ -47,7 +47,8 @@ std::vector<String> ReferenceNames(TObject *Instance, const TPropInfo &Prop)
     return Names;
 }
 
-// The nearest component on the way up from Object through its owners.
+} // namespace
+
 TComponent *OwningComponent(TPersistent *Object)
 {
     for (int Depth = 0; Object && Depth < 64; ++Depth) {
@@ -57,8 +58,6 @@ TComponent *OwningComponent(TPersistent *Object)
     }
     return nullptr;
 }
-
-} // namespace
 
 std::vector<String> PropValueNames(TObject *Instance, std::string_view Path)
 {
