@@ -110,9 +110,11 @@ void UnregisterPropValues(const TClassInfo &Class, const String &PropName)
 
 PLAKORA_PUBLISH(TDCPropEditor, P)
 {
-    PublishControlProps(P, ppAnchors | ppColor | ppEnabled | ppFont | ppParentColor | ppParentFont | ppHints | ppTab |
+    PublishControlProps(P, ppAnchors | ppColor | ppEnabled | ppFont | ppParentColor | ppParentFont | ppHints |
                                ppVisible | ppFocus,
                         {clWindow, false, true});
+    P.Integer("TabOrder", &TDCPropEditor::TabOrder, &TDCPropEditor::SetTabOrder);
+    P.Boolean("TabStop", &TDCPropEditor::FieldTabStop, &TDCPropEditor::SetFieldTabStop, true);
     P.String("Caption", &TDCPropEditor::EditorCaption, &TDCPropEditor::SetEditorCaption);
     P.Component("Component", &TDCPropEditor::ComponentRef, &TDCPropEditor::SetComponentRef);
     P.String("PropName", &TDCPropEditor::PropName, &TDCPropEditor::SetPropName);
@@ -122,7 +124,6 @@ PLAKORA_PUBLISH(TDCPropEditor, P)
 
 TDCPropEditor::TDCPropEditor(TComponent *AOwner) : TPropEditorField(AOwner)
 {
-    SetTabStop(true);
     OnCommit = [this](const String &Text) { return Commit(Text); };
 }
 

@@ -20,9 +20,23 @@ String TMemoWidget::Bytes(long Start, long End) const
 
 long TMemoWidget::Replace(long Start, long End, const String &Text)
 {
+    // Read-only stops the user, not the program.
+    const bool Locked = isReadOnly();
+    if (Locked)
+        SendScintilla(SCI_SETREADONLY, 0UL);
     SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(Start), End);
     SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(Text.size()), Text.c_str());
+    if (Locked)
+        SendScintilla(SCI_SETREADONLY, 1UL);
     return Start + long(Text.size());
+}
+
+QFont EditorFont(const TFont &Font, const QWidget &Widget)
+{
+    QFont F = ToQFont(Font);
+    if (F.pixelSize() > 0)
+        F.setPointSizeF(F.pixelSize() * 72.0 / std::max(Widget.logicalDpiY(), 1));
+    return F;
 }
 
 String ToDocumentBreaks(std::string_view Text)
@@ -148,7 +162,6 @@ TDCMemo::TDCMemo(TComponent *AOwner) : TWinControl(AOwner)
     W->setTabIndents(true);
     W->setMarginLineNumbers(0, true);
     W->setMarginWidth(1, 0);
-    W->setEdgeMode(QsciScintilla::EdgeLine);
     FLines = std::make_unique<TMemoLines>(*this);
     SetWidget(W, W);
     CreateLexer();
@@ -179,6 +192,8 @@ TDCMemo::TDCMemo(TComponent *AOwner) : TWinControl(AOwner)
 TDCMemo::~TDCMemo()
 {
     SetParser(nullptr);
+    // The widget outlives this part of the control; what it signals from now on has no one to hear it.
+    Editor()->blockSignals(true);
 }
 
 TMemoWidget *TDCMemo::Editor() const
@@ -353,7 +368,7 @@ void TDCMemo::UpdateGutter()
         W->setMarginWidth(0, 0);
         return;
     }
-    const QFontMetrics M(ToQFont(*Font()));
+    const QFontMetrics M(EditorFont(*Font(), *W));
     const int Digits = int(QString::number(std::max(W->LineCount(), 1)).size()) + 1;
     W->setMarginWidth(0, std::max(FGutterWidth, M.horizontalAdvance(QLatin1Char('9')) * Digits));
 }
@@ -363,7 +378,7 @@ void TDCMemo::FontChanged()
     TWinControl::FontChanged();
     if (!FLexer)
         return;
-    Editor()->setMarginsFont(ToQFont(*Font()));
+    Editor()->setMarginsFont(EditorFont(*Font(), *Editor()));
     Editor()->setMarginsForegroundColor(ToQColor(ColorToRGB(clWindowText)));
     ApplyStyles();
     UpdateGutter();

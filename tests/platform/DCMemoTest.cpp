@@ -8,7 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <Qsci/qsciscintilla.h>
 
 namespace {
@@ -116,6 +120,9 @@ TEST(DCMemo, EditingThroughLinesKeepsEveryOtherLine)
     M.Lines()->Add("");
     M.Lines()->Add("");
     EXPECT_EQ(LinesOf(M), (std::vector<String>{"x", "", ""}));
+    M.SetReadOnly(true);          // read-only keeps out the user, not the program
+    M.Lines()->Put(0, "y");
+    EXPECT_EQ(M.Lines()->Get(0), "y");
     EXPECT_THROW(M.Lines()->Get(3), EStringListError);
     EXPECT_THROW(M.Lines()->Insert(5, "z"), EStringListError);
 }
@@ -149,6 +156,11 @@ TEST(DCMemo, TypingIsUndoneAsOneStep)
     EXPECT_EQ(M.Lines()->Get(0), "x := 1; // note;");
     M.Undo();
     EXPECT_EQ(M.Lines()->Get(0), "x := 1;");
+
+    M.SetStringsOptions(M.StringsOptions() - soGroupUndo);
+    Type(M, "ab");
+    M.Undo();
+    EXPECT_EQ(M.Lines()->Get(0), "x := 1;a");
 }
 
 TEST(DCMemo, AutoIndentStartsANewLineUnderThePreviousOne)
@@ -227,6 +239,30 @@ TEST(DCMemo, FindSearchesFromTheCaretAndWrapsOnlyWhenAsked)
     EXPECT_FALSE(M.FindText("absent", {mfWrapAround}));
 }
 
+TEST(DCMemo, TheFindWindowStartsWithTheWordAtTheCaretAndSaysWhenNothingIsFound)
+{
+    TDCMemo M(nullptr);
+    M.SetText("Label1.Left := 0;\r\nLabel1.Top := 0;");
+    M.SetCaretPos({8, 0});
+    M.ShowFindWindow();
+    auto *Window = M.Widget()->findChild<QDialog *>("FindWindow");
+    ASSERT_NE(Window, nullptr);
+    EXPECT_TRUE(Window->isVisible());
+    auto *Text = Window->findChild<QLineEdit *>();
+    EXPECT_EQ(Text->text(), "Left");
+    Text->setText("Label1");
+    auto *Find = Window->findChild<QPushButton *>("FindNext");
+    Find->click();
+    EXPECT_EQ(M.CaretPos(), (TPoint{6, 1}));
+    Text->setText("Width");
+    Find->click();
+    EXPECT_EQ(M.SelText(), "Label1");   // the selection stays
+    bool Said = false;
+    for (QLabel *L : Window->findChildren<QLabel *>())
+        Said = Said || L->text().contains("not found");
+    EXPECT_TRUE(Said);
+}
+
 TEST(DCMemo, TabGoesToTheNextStopOrUnderTheWordAbove)
 {
     TDCMemo M(nullptr);
@@ -270,6 +306,19 @@ TEST(DCMemo, ColouringFollowsACommentOverLinesAndForgetsAFreedParser)
     delete Parser;
     EXPECT_EQ(M.Parser(), nullptr);
     EXPECT_EQ(StyleAt(M, 5), tkText);
+}
+
+TEST(DCMemo, DrawsItsTextAtTheFontsPixelHeight)
+{
+    TDCMemo M(nullptr);
+    M.SetText("begin");
+    EXPECT_EQ(M.Font()->Name(), "Courier New");
+    for (int Height : {-13, -20}) {
+        M.Font()->SetHeight(Height);
+        const long Line = Sci(M)->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0UL);
+        EXPECT_GE(Line, -Height) << Height;
+        EXPECT_LE(Line, -Height * 3 / 2) << Height;
+    }
 }
 
 TEST(DCMemo, StreamsWithItsLinesAndSettings)
