@@ -120,6 +120,9 @@ TEST(DCMemo, EditingThroughLinesKeepsEveryOtherLine)
     M.Lines()->Add("");
     M.Lines()->Add("");
     EXPECT_EQ(LinesOf(M), (std::vector<String>{"x", "", ""}));
+    M.SetReadOnly(true);          // read-only keeps out the user, not the program
+    M.Lines()->Put(0, "y");
+    EXPECT_EQ(M.Lines()->Get(0), "y");
     EXPECT_THROW(M.Lines()->Get(3), EStringListError);
     EXPECT_THROW(M.Lines()->Insert(5, "z"), EStringListError);
 }
