@@ -22,8 +22,11 @@ std::optional<TRenderOptions> ParseArguments(const std::vector<std::string> &Arg
     TRenderOptions O;
     std::vector<String> Files;
     for (size_t I = 0; I < Args.size(); ++I) {
-        if ((Args[I] == "--frames" || Args[I] == "--language") && I + 1 < Args.size() && !Args[I + 1].empty())
-            (Args[I] == "--frames" ? O.FramesFolder : O.Language) = Args[++I];
+        const bool HasValue = I + 1 < Args.size() && !Args[I + 1].empty();
+        if (Args[I] == "--frames" && HasValue)
+            O.FramesFolder = Args[++I];
+        else if (Args[I] == "--language" && HasValue)
+            O.Language = Args[++I];
         else if (Args[I].rfind("--", 0) == 0)
             return std::nullopt;
         else
