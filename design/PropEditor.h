@@ -75,6 +75,8 @@ protected:
     // property's error when the text is refused, after showing the old value again).
     String GetText() const override { return ShownValue(); }
     void TextChanged(const String &Value) override;
+    // Entering the editor shows the property's current value (it may have changed elsewhere).
+    void FieldEntered() override { Reload(); }
 
 private:
     // Published form of Component: a reference to a component, streamed by name.

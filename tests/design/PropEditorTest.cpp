@@ -177,3 +177,13 @@ TEST_F(PropEditorTest, TheBindingStreamsWithTheForm)
     EXPECT_TRUE(E->ReadOnly());
     EXPECT_EQ(E->Text(), "10");
 }
+
+TEST_F(PropEditorTest, EnteringTheEditorShowsAValueChangedElsewhere)
+{
+    Editor->Bind(Label, "Left");
+    Label->SetLeft(55);
+    EXPECT_EQ(Editor->Text(), "10");      // not watched while nobody looks
+    Field()->Perform(WM_SETFOCUS);
+    EXPECT_EQ(Editor->Text(), "55");
+    EXPECT_EQ(Editor->EditText(), "55");
+}
