@@ -19,8 +19,8 @@
 #include <vector>
 
 // The values a property offers for choosing: enumeration and boolean names, colour names, the
-// named values of an integer, the components a reference may name, or a list registered with
-// RegisterPropValues. Empty when the property is chosen by typing only. Path may be dotted.
+// named values of an integer, the components a reference may name, the published methods an
+// event may call, or a list registered with RegisterPropValues. Empty when the property is chosen by typing only. Path may be dotted.
 std::vector<String> PropValueNames(TObject *Instance, std::string_view Path);
 
 // A value list for the property PropName of Class and its descendants (say the installed script
