@@ -163,6 +163,7 @@ TDCMemo::TDCMemo(TComponent *AOwner) : TWinControl(AOwner)
     W->setMarginLineNumbers(0, true);
     W->setMarginWidth(1, 0);
     FLines = std::make_unique<TMemoLines>(*this);
+    FControlStyle -= csSetCaption;   // the text is the script, never the control's name
     SetWidget(W, W);
     CreateLexer();
     SetTabStop(true);

@@ -13,20 +13,24 @@
 #include <filesystem>
 #include <fstream>
 
-// A component with a picture, as images have.
+// A component with a picture, as images have, and a bitmap, as buttons' glyphs are.
 class TPictureHolder : public TComponent {
     PLAKORA_CLASS(TPictureHolder, TComponent)
 public:
     explicit TPictureHolder(TComponent *AOwner) : TComponent(AOwner) {}
     TPicture *Picture() const { return FPicture.get(); }
     void SetPicture(TPicture *Value) { FPicture->Assign(Value); }
+    TBitmap *Glyph() const { return FGlyph.get(); }
+    void SetGlyph(TBitmap *Value) { FGlyph->Assign(Value); }
 
 private:
     std::unique_ptr<TPicture> FPicture = std::make_unique<TPicture>();
+    std::unique_ptr<TBitmap> FGlyph = std::make_unique<TBitmap>();
 };
 
 PLAKORA_PUBLISH(TPictureHolder, P)
 {
+    P.Object("Glyph", &TPictureHolder::Glyph, &TPictureHolder::SetGlyph);
     P.Object("Picture", &TPictureHolder::Picture, &TPictureHolder::SetPicture);
 }
 
@@ -62,6 +66,27 @@ struct InspectorTest : ::testing::Test {
         for (const TInspectorRow &R : Inspector.Model().Rows())
             Paths.push_back(R.Path);
         return Paths;
+    }
+
+    // The row fields of the window, top to bottom.
+    std::vector<TPropEditorField *> RowFields()
+    {
+        std::vector<TPropEditorField *> Fields;
+        for (int I = 0; I < Inspector.ComponentCount(); ++I)
+            if (auto *F = dynamic_cast<TPropEditorField *>(Inspector.Components(I)))
+                Fields.push_back(F);
+        return Fields;
+    }
+
+    // Presses Key in the text field or drop-down the field shows.
+    static void PressKey(TPropEditorField *Field, uint16_t Key)
+    {
+        TWinControl *Shown = nullptr;
+        for (int I = 0; I < Field->ComponentCount(); ++I)
+            if (auto *C = dynamic_cast<TWinControl *>(Field->Components(I)); C && C->Visible())
+                Shown = C;
+        ASSERT_NE(Shown, nullptr);
+        Shown->Perform(WM_KEYDOWN, Key);
     }
 
     bool HasRow(const String &Path) const { return Inspector.Model().FindRow(Path) >= 0; }
@@ -210,31 +235,45 @@ TEST_F(InspectorTest, ColourAndFontDialogsChangeEveryInspectedComponent)
     EXPECT_EQ(Label1->Color(), clTeal);
 }
 
-TEST_F(InspectorTest, PicturesLoadFromAChosenFileAndClear)
+TEST_F(InspectorTest, PicturesAndBitmapsLoadFromAChosenFileAndClear)
 {
     const std::filesystem::path Dir = std::filesystem::temp_directory_path() / "plakora-inspector-test";
     std::filesystem::create_directories(Dir);
-    const String Good = (Dir / "dot.bmp").string(), Bad = (Dir / "bad.bmp").string();
+    const String Bmp = (Dir / "dot.bmp").string(), Png = (Dir / "dot.png").string(),
+                 Bad = (Dir / "bad.bmp").string();
     {
         TBitmap B(3, 2);
-        B.SaveToFile(Good);
+        B.SaveToFile(Bmp);
+        TPngImage P;
+        P.Bitmap().SetSize(5, 4);
+        P.SaveToFile(Png);
         std::ofstream(Bad) << "not a picture";
     }
     TPictureHolder Holder(&Form);
     Inspector.SetComponents({&Holder});
     EXPECT_EQ(Shown("Picture"), "(None)");
+    EXPECT_EQ(Inspector.Model().Rows()[size_t(Inspector.Model().FindRow("Glyph"))].Editor, iePicture);
 
     Dialogs.FileAnswers.push_back(Bad);
     EXPECT_FALSE(Inspector.EditWithDialog("Picture"));
     EXPECT_EQ(Dialogs.Boxes.size(), 1u);
     EXPECT_EQ(Holder.Picture()->Graphic(), nullptr);
 
-    Dialogs.FileAnswers.push_back(Good);
+    Dialogs.FileAnswers.push_back(Bmp);
     EXPECT_TRUE(Inspector.EditWithDialog("Picture"));
     EXPECT_EQ(Holder.Picture()->Width(), 3);
     EXPECT_EQ(Shown("Picture"), "(TBitmap)");
     EXPECT_TRUE(Inspector.ClearPicture("Picture"));
     EXPECT_EQ(Shown("Picture"), "(None)");
+
+    // A bitmap property takes a picture of another format as a bitmap.
+    Dialogs.FileAnswers.push_back(Png);
+    EXPECT_TRUE(Inspector.EditWithDialog("Glyph"));
+    EXPECT_EQ(Holder.Glyph()->Width(), 5);
+    EXPECT_EQ(Holder.Glyph()->Height(), 4);
+    EXPECT_EQ(Shown("Glyph"), "(TBitmap)");
+    EXPECT_TRUE(Inspector.ClearPicture("Glyph"));
+    EXPECT_TRUE(Holder.Glyph()->Empty());
     std::filesystem::remove_all(Dir);
 }
 
@@ -279,17 +318,40 @@ TEST_F(InspectorTest, TypingIntoARowAndPressingEnterEditsTheProperty)
 {
     Inspector.SetComponents({Label1});
     const int Row = Inspector.Model().FindRow("Caption");
-    std::vector<TPropEditorField *> Fields;
-    for (int I = 0; I < Inspector.ComponentCount(); ++I)
-        if (auto *F = dynamic_cast<TPropEditorField *>(Inspector.Components(I)))
-            Fields.push_back(F);
+    const std::vector<TPropEditorField *> Fields = RowFields();
     ASSERT_LT(Row, int(Fields.size()));   // the window shows this row without scrolling
     TPropEditorField *Field = Fields[size_t(Row)];
     EXPECT_EQ(Field->EditText(), "Label1");
     Field->SetEditText("Typed");
-    for (int I = 0; I < Field->ComponentCount(); ++I)
-        if (auto *C = dynamic_cast<TWinControl *>(Field->Components(I)); C && C->Visible())
-            C->Perform(WM_KEYDOWN, VK_RETURN);
+    PressKey(Field, VK_RETURN);
     EXPECT_EQ(Label1->Caption(), "Typed");
     EXPECT_EQ(After.size(), 1u);
+}
+
+TEST_F(InspectorTest, TheWheelAndUpDownScrollTheRowsAndWhatWasTypedCounts)
+{
+    Inspector.SetClientSize(240, 5 * TInspector::RowHeight + 24);
+    Inspector.SetComponents({Label1});
+    TPanel *Rows = nullptr;
+    for (int I = 0; I < Inspector.ComponentCount(); ++I)
+        if (auto *P = dynamic_cast<TPanel *>(Inspector.Components(I)))
+            Rows = P;
+    const std::vector<TPropEditorField *> Fields = RowFields();
+    ASSERT_NE(Rows, nullptr);
+    ASSERT_GE(Fields.size(), 2u);
+    ASSERT_LT(Fields.size(), size_t(Inspector.Model().RowCount()));
+    Rows->Perform(WM_MOUSEWHEEL, WPARAM(uint16_t(-120)) << 16);
+    EXPECT_EQ(Inspector.TopRow(), 3);
+    Rows->Perform(WM_MOUSEWHEEL, WPARAM(uint16_t(240)) << 16);
+    EXPECT_EQ(Inspector.TopRow(), 0);       // not above the first row
+
+    // Down in the last field shown scrolls one row; the text typed there is committed first.
+    TPropEditorField *Last = Fields.back();
+    const int Row = int(Fields.size()) - 1;
+    const String Path = Inspector.Model().Rows()[size_t(Row)].Path;
+    ASSERT_EQ(Inspector.Model().Rows()[size_t(Row)].Editor, ieText) << Path;
+    Last->SetEditText("77");
+    PressKey(Last, VK_DOWN);
+    EXPECT_EQ(GetPropText(Label1, Path), "77");
+    EXPECT_EQ(Inspector.TopRow(), 1);
 }

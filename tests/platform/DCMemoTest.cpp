@@ -326,6 +326,7 @@ TEST(DCMemo, StreamsWithItsLinesAndSettings)
     TForm F(nullptr);
     auto *M = new TDCMemo(&F);
     M->SetName("DCMemo1");
+    EXPECT_EQ(M->Text(), "");     // naming it leaves the script empty
     M->SetParent(&F);
     M->Lines()->SetText("procedure GenerateFrame;\r\nbegin\r\nend;\r\n");
     M->SetTabStops("4");
