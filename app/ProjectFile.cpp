@@ -9,6 +9,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+TProjectFrames ProjectFrames(const TProject &Project)
+{
+    TProjectFrames Frames;
+    for (const TProjectEntry &E : Project.Frames)
+        Frames.emplace_back(E.Name, E.Frame.get());
+    return Frames;
+}
+
 void WriteStringField(TStream &File, const String &Value)
 {
     if (Value.size() > size_t(INT32_MAX))

@@ -30,6 +30,9 @@ struct TProject {
 // The frames to write, in list order: each entry's name and its frame.
 using TProjectFrames = std::vector<std::pair<String, const TFrame *>>;
 
+// The frames of a project read from a file, for writing it again.
+TProjectFrames ProjectFrames(const TProject &Project);
+
 // A string field: its length as a 32-bit integer, then its bytes.
 void WriteStringField(TStream &File, const String &Value);
 // Reads a string field whose length must lie in 0..MaxLength and within what remains of File

@@ -193,13 +193,16 @@ bool DeliverKey(TWidgetHost &Host, QKeyEvent *E)
 {
     const bool Down = E->type() == QEvent::KeyPress;
     const bool Alt = E->modifiers() & Qt::AltModifier;
-    TMessage K{Down ? (Alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (Alt ? WM_SYSKEYUP : WM_KEYUP),
-               VirtualKey(E->key()), KeyData(E), 0, nullptr};
+    const uint16_t Key = VirtualKey(E->key());
+    TMessage K{Down ? (Alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (Alt ? WM_SYSKEYUP : WM_KEYUP), Key, KeyData(E), 0,
+               nullptr};
     QPointer<QWidget> Guard(Host.AsWidget());
     DeliverToControl(Host.Control, K);
     if (!Guard || !Host.Control)
         return true;
-    if (K.WParam == 0) {
+    // A handler that cleared the key took it; keys without a virtual key code (punctuation) go on
+    // to become characters.
+    if (Key != 0 && K.WParam == 0) {
         E->accept();
         return true;
     }

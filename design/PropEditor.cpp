@@ -1,0 +1,261 @@
+// The inline property editor and the value lists it shares with the inspector.
+#include "PropEditor.h"
+
+#include <algorithm>
+
+namespace {
+
+struct TValuesEntry {
+    const TClassInfo *Class;
+    String PropName;
+    TPropValuesProc Values;
+};
+
+std::vector<TValuesEntry> &ValuesRegistry()
+{
+    static std::vector<TValuesEntry> Registry;
+    return Registry;
+}
+
+const TPropValuesProc *RegisteredValues(const TClassInfo &Class, std::string_view PropName)
+{
+    for (const TClassInfo *K = &Class; K; K = K->Parent)
+        for (const TValuesEntry &E : ValuesRegistry())
+            if (E.Class == K && SameText(E.PropName, PropName))
+                return &E.Values;
+    return nullptr;
+}
+
+// The components a reference of Instance may name: those of the owner (or of Instance when it
+// has none) of the property's class, as SetPropText looks them up.
+std::vector<String> ReferenceNames(TObject *Instance, const TPropInfo &Prop)
+{
+    std::vector<String> Names;
+    auto *C = dynamic_cast<TComponent *>(Instance);
+    if (!C)
+        return Names;
+    TComponent *Root = C->Owner() ? C->Owner() : C;
+    const TClassInfo &Wanted = Prop.PropClass();
+    if (Root->InheritsFrom(Wanted) && !Root->Name().empty())
+        Names.push_back(Root->Name());
+    for (int I = 0; I < Root->ComponentCount(); ++I) {
+        TComponent *Item = Root->Components(I);
+        if (Item->InheritsFrom(Wanted) && !Item->Name().empty())
+            Names.push_back(Item->Name());
+    }
+    std::sort(Names.begin(), Names.end(), [](const String &A, const String &B) { return CompareText(A, B) < 0; });
+    return Names;
+}
+
+// The nearest component on the way up from Object through its owners.
+TComponent *OwningComponent(TPersistent *Object)
+{
+    for (int Depth = 0; Object && Depth < 64; ++Depth) {
+        if (auto *C = dynamic_cast<TComponent *>(Object))
+            return C;
+        Object = Object->GetOwner();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::vector<String> PropValueNames(TObject *Instance, std::string_view Path)
+{
+    std::vector<String> Names;
+    TPropTarget T;
+    try {
+        T = ResolvePropPath(Instance, Path);
+    } catch (const EPropertyError &) {
+        return Names;
+    }
+    if (!T.Instance)
+        return Names;
+    if (const TPropValuesProc *Proc = RegisteredValues(T.Instance->ClassInfo(), T.Prop->Name))
+        return (*Proc)(T.Instance);
+    const TPropInfo &P = *T.Prop;
+    switch (P.Kind) {
+    case pkBoolean:
+    case pkEnumeration:
+        return P.EnumType->Names;
+    case pkColor:
+        GetColorValues([&](const String &Name) { Names.push_back(Name); });
+        return Names;
+    case pkInteger:
+        if (P.Idents)
+            for (const TIdentMapEntry &E : *P.Idents)
+                Names.push_back(E.Name);
+        return Names;
+    case pkComponent:
+        return ReferenceNames(Instance, P);
+    default:
+        return Names;
+    }
+}
+
+void RegisterPropValues(const TClassInfo &Class, const String &PropName, TPropValuesProc Values)
+{
+    UnregisterPropValues(Class, PropName);
+    ValuesRegistry().push_back({&Class, PropName, std::move(Values)});
+}
+
+void UnregisterPropValues(const TClassInfo &Class, const String &PropName)
+{
+    auto &R = ValuesRegistry();
+    R.erase(std::remove_if(R.begin(), R.end(),
+                           [&](const TValuesEntry &E) { return E.Class == &Class && SameText(E.PropName, PropName); }),
+            R.end());
+}
+
+// ---- TDCPropEditor ------------------------------------------------------------------------------
+
+PLAKORA_PUBLISH(TDCPropEditor, P)
+{
+    PublishControlProps(P, ppAnchors | ppColor | ppEnabled | ppFont | ppParentColor | ppParentFont | ppHints | ppTab |
+                               ppVisible | ppFocus,
+                        {clWindow, false, true});
+    P.String("Caption", &TDCPropEditor::EditorCaption, &TDCPropEditor::SetEditorCaption);
+    P.Component("Component", &TDCPropEditor::ComponentRef, &TDCPropEditor::SetComponentRef);
+    P.String("PropName", &TDCPropEditor::PropName, &TDCPropEditor::SetPropName);
+    P.Boolean("ReadOnly", &TDCPropEditor::ReadOnly, &TDCPropEditor::SetReadOnly, false);
+    P.Event("OnChange", &TDCPropEditor::OnChange, &TDCPropEditor::OnChange);
+}
+
+TDCPropEditor::TDCPropEditor(TComponent *AOwner) : TPropEditorField(AOwner)
+{
+    SetTabStop(true);
+    OnCommit = [this](const String &Text) { return Commit(Text); };
+}
+
+TDCPropEditor::~TDCPropEditor() = default;
+
+bool TDCPropEditor::Bound() const
+{
+    return FBound;
+}
+
+void TDCPropEditor::SetComponent(TPersistent *Value)
+{
+    Rebind(Value, FPropName);
+}
+
+void TDCPropEditor::SetPropName(const String &Value)
+{
+    Rebind(FComponent, Value);
+}
+
+void TDCPropEditor::Bind(TPersistent *AComponent, const String &APropName)
+{
+    Rebind(AComponent, APropName);
+}
+
+TComponent *TDCPropEditor::ComponentRef() const
+{
+    return dynamic_cast<TComponent *>(FComponent);
+}
+
+void TDCPropEditor::SetComponentRef(TComponent *Value)
+{
+    SetComponent(Value);
+}
+
+void TDCPropEditor::Rebind(TPersistent *AComponent, const String &APropName)
+{
+    TComponent *Watch = OwningComponent(AComponent);
+    if (FWatched != Watch) {
+        if (FWatched)
+            FWatched->RemoveFreeNotification(this);
+        FWatched = Watch;
+        if (FWatched)
+            FWatched->FreeNotification(this);
+    }
+    FComponent = AComponent;
+    FPropName = APropName;
+    if (!ComponentState().Contains(csLoading))
+        ShowBoundValue();
+}
+
+void TDCPropEditor::Loaded()
+{
+    inherited::Loaded();
+    ShowBoundValue();
+}
+
+void TDCPropEditor::Notification(TComponent *AComponent, TOperation Operation)
+{
+    inherited::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FWatched) {
+        FWatched = nullptr;
+        FComponent = nullptr;
+        if (!ComponentState().Contains(csDestroying))
+            ShowBoundValue();
+    }
+}
+
+void TDCPropEditor::SetReadOnly(bool Value)
+{
+    FReadOnly = Value;
+    ShowBoundValue();
+}
+
+// Reads the property and shows it: a drop-down when it offers values, else a text field.
+void TDCPropEditor::ShowBoundValue()
+{
+    FBound = false;
+    bool Writable = false;
+    String Value;
+    std::vector<String> Values;
+    if (FComponent && !FPropName.empty()) {
+        try {
+            const TPropTarget T = ResolvePropPath(FComponent, FPropName);
+            Value = GetPropText(FComponent, FPropName);
+            Writable = T.Prop->Kind != pkClass && T.Prop->Writable();
+            Values = PropValueNames(FComponent, FPropName);
+            FBound = true;
+        } catch (const Exception &) {
+            Value.clear();
+        }
+    }
+    ShowValue(Value, std::move(Values), Writable, FReadOnly);
+}
+
+void TDCPropEditor::Reload()
+{
+    ShowBoundValue();
+}
+
+void TDCPropEditor::AssignText(const String &Text)
+{
+    if (Text == GetPropText(FComponent, FPropName)) {
+        ShowBoundValue();
+        return;
+    }
+    try {
+        SetPropText(FComponent, FPropName, Text);
+    } catch (...) {
+        ShowBoundValue();
+        throw;
+    }
+    ShowBoundValue();
+    OnChange(this);
+}
+
+bool TDCPropEditor::Commit(const String &Text)
+{
+    if (!FBound) {
+        ShowBoundValue();
+        return false;
+    }
+    try {
+        AssignText(Text);
+        return true;
+    } catch (const Exception &) {
+        return false;
+    }
+}
+
+void TDCPropEditor::TextChanged(const String &Value)
+{
+    if (FBound)
+        AssignText(Value);
+}

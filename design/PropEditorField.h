@@ -1,0 +1,44 @@
+// TPropEditorField: the text field of a property value, as the inline property editor and the
+// inspector's rows show it. It shows a value as text, with a drop-down when the value is chosen
+// from a list, and hands a typed or chosen text to OnCommit: on Enter, on choosing from the list,
+// and on leaving the field. Escape shows the value again.
+#pragma once
+
+#include "platform/StdCtrls.h"
+
+#include <functional>
+#include <vector>
+
+class TPropEditorField : public TCustomControl {
+    PLAKORA_CLASS(TPropEditorField, TCustomControl)
+public:
+    explicit TPropEditorField(TComponent *AOwner);
+    ~TPropEditorField() override;
+
+    // Shows Text. With Values, a drop-down offers them (ListOnly: nothing else may be typed);
+    // without Editable the text cannot be changed.
+    void ShowValue(const String &Text, std::vector<String> Values, bool Editable, bool ListOnly);
+    // The value shown by the last ShowValue.
+    const String &ShownValue() const { return FShown; }
+    const std::vector<String> &Values() const { return FValues; }
+    // What is typed in the field now.
+    String EditText() const;
+    void SetEditText(const String &Value);
+    // Hands the typed text to OnCommit when it differs from the shown value; answers what
+    // OnCommit answered (true when nothing was to commit).
+    bool CommitEdit();
+
+    // Receives a typed text to apply; answers false when it was refused. The handler shows the
+    // value to keep with ShowValue in either case.
+    std::function<bool(const String &Text)> OnCommit;
+
+private:
+    void FieldKeyDown(uint16_t &Key);
+    TWinControl *Field() const;
+
+    String FShown;
+    std::vector<String> FValues;
+    TEdit *FEdit;        // shown for values without a list
+    TComboBox *FCombo;   // shown for values chosen from a list
+    bool FCommitting = false;
+};

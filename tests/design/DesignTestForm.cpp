@@ -1,0 +1,5 @@
+#include "DesignTestForm.h"
+
+#include "platform/Properties.h"
+
+PLAKORA_PUBLISH(TDesignTestForm, P) {}
