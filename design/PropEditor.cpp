@@ -47,7 +47,8 @@ std::vector<String> ReferenceNames(TObject *Instance, const TPropInfo &Prop)
     return Names;
 }
 
-// The nearest component on the way up from Object through its owners.
+} // namespace
+
 TComponent *OwningComponent(TPersistent *Object)
 {
     for (int Depth = 0; Object && Depth < 64; ++Depth) {
@@ -57,8 +58,6 @@ TComponent *OwningComponent(TPersistent *Object)
     }
     return nullptr;
 }
-
-} // namespace
 
 std::vector<String> PropValueNames(TObject *Instance, std::string_view Path)
 {
@@ -111,9 +110,11 @@ void UnregisterPropValues(const TClassInfo &Class, const String &PropName)
 
 PLAKORA_PUBLISH(TDCPropEditor, P)
 {
-    PublishControlProps(P, ppAnchors | ppColor | ppEnabled | ppFont | ppParentColor | ppParentFont | ppHints | ppTab |
+    PublishControlProps(P, ppAnchors | ppColor | ppEnabled | ppFont | ppParentColor | ppParentFont | ppHints |
                                ppVisible | ppFocus,
                         {clWindow, false, true});
+    P.Integer("TabOrder", &TDCPropEditor::TabOrder, &TDCPropEditor::SetTabOrder);
+    P.Boolean("TabStop", &TDCPropEditor::FieldTabStop, &TDCPropEditor::SetFieldTabStop, true);
     P.String("Caption", &TDCPropEditor::EditorCaption, &TDCPropEditor::SetEditorCaption);
     P.Component("Component", &TDCPropEditor::ComponentRef, &TDCPropEditor::SetComponentRef);
     P.String("PropName", &TDCPropEditor::PropName, &TDCPropEditor::SetPropName);
@@ -123,7 +124,6 @@ PLAKORA_PUBLISH(TDCPropEditor, P)
 
 TDCPropEditor::TDCPropEditor(TComponent *AOwner) : TPropEditorField(AOwner)
 {
-    SetTabStop(true);
     OnCommit = [this](const String &Text) { return Commit(Text); };
 }
 

@@ -29,6 +29,10 @@ using TPropValuesProc = std::function<std::vector<String>(TObject *Instance)>;
 void RegisterPropValues(const TClassInfo &Class, const String &PropName, TPropValuesProc Values);
 void UnregisterPropValues(const TClassInfo &Class, const String &PropName);
 
+// The nearest component on the way up from Object through its owners (Object itself when it is
+// one): the component whose destruction takes Object with it. Null when there is none.
+TComponent *OwningComponent(TPersistent *Object);
+
 class TDCPropEditor : public TPropEditorField {
     PLAKORA_CLASS(TDCPropEditor, TPropEditorField)
 public:

@@ -18,6 +18,7 @@ TPropEditorField::TPropEditorField(TComponent *AOwner) : TCustomControl(AOwner)
         });
     }
     FCombo->OnSelect = TNotifyEvent(this, [this](TObject *) { CommitEdit(); });
+    SetTabStop(false);
     ShowValue(String(), {}, false, false);
 }
 
@@ -43,6 +44,13 @@ void TPropEditorField::ShowValue(const String &Text, std::vector<String> Values,
     FCombo->SetVisible(UseCombo);
     FEdit->SetVisible(!UseCombo);
     SetEditText(Text);
+}
+
+void TPropEditorField::SetFieldTabStop(bool Value)
+{
+    FFieldTabStop = Value;
+    FEdit->SetTabStop(Value);
+    FCombo->SetTabStop(Value);
 }
 
 TWinControl *TPropEditorField::Field() const

@@ -27,6 +27,9 @@ public:
     // Hands the typed text to OnCommit when it differs from the shown value; answers what
     // OnCommit answered (true when nothing was to commit).
     bool CommitEdit();
+    // Whether Tab reaches the field (the text field or drop-down inside, not this frame around it).
+    bool FieldTabStop() const { return FFieldTabStop; }
+    void SetFieldTabStop(bool Value);
 
     // Receives a typed text to apply; answers false when it was refused. The handler shows the
     // value to keep with ShowValue in either case.
@@ -41,4 +44,5 @@ private:
     TEdit *FEdit;        // shown for values without a list
     TComboBox *FCombo;   // shown for values chosen from a list
     bool FCommitting = false;
+    bool FFieldTabStop = true;
 };

@@ -57,6 +57,14 @@ uint8_t TFloydSteinbergDitherer::Dither(uint8_t Red, uint8_t Green, uint8_t Blue
     return Index;
 }
 
+void TFloydSteinbergDitherer::Skip()
+{
+    for (TChannel &C : FChannels)
+        C.Cur = 0;
+    FPos += FDirection;
+    FColumn += FDirection;
+}
+
 void TFloydSteinbergDitherer::NextLine()
 {
     for (TChannel &C : FChannels) {

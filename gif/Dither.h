@@ -40,6 +40,9 @@ public:
     TFloydSteinbergDitherer(int Width, TColorLookup &Lookup);
     uint8_t Dither(uint8_t Red, uint8_t Green, uint8_t Blue, uint8_t &R, uint8_t &G, uint8_t &B) override;
     void NextLine() override;
+    // Passes over a pixel that is not dithered (a transparent one): the column moves on and the
+    // error carried along the row is dropped.
+    void Skip();
 
 private:
     struct TChannel {

@@ -199,6 +199,7 @@ TGIFGraphicControlExtension::~TGIFGraphicControlExtension()
 {
     if (!FSubImage)
         return;
+    FSubImage->FreeBitmap();
     if (Transparent())
         FSubImage->FTransparent = false;
     if (FSubImage->FGCE == this)
@@ -211,8 +212,10 @@ void TGIFGraphicControlExtension::SetTransparent(bool Value)
         FGCE.PackedFields |= 0x01;
     else
         FGCE.PackedFields &= uint8_t(~0x01);
-    if (FSubImage)
+    if (FSubImage) {
         FSubImage->FTransparent = Value;
+        FSubImage->FreeBitmap();
+    }
 }
 
 void TGIFGraphicControlExtension::SetTransparentColorIndex(int Index)
@@ -223,6 +226,8 @@ void TGIFGraphicControlExtension::SetTransparentColorIndex(int Index)
         Index = 0;
     }
     FGCE.TransparentColorIndex = uint8_t(Index);
+    if (FSubImage)
+        FSubImage->FreeBitmap();
 }
 
 uint32_t TGIFGraphicControlExtension::TransparentColor() const

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <new>
 
+#include "GIFPainter.h"
+
 #include "platform/Picture.h"
 
 // ---- colour maps: warnings go to the owner's document --------------------------------------
@@ -16,7 +18,9 @@ void TGIFGlobalColorMap::Warning(TGIFSeverity Severity, const String &Message)
 
 void TGIFGlobalColorMap::Changed()
 {
-    // The global table has no derived data in the codec; display caches hook in here.
+    // Frames without a table of their own are rendered from this one.
+    if (FHeader && FHeader->Image())
+        FHeader->Image()->FreeFrameBitmaps();
 }
 
 void TGIFLocalColorMap::Warning(TGIFSeverity Severity, const String &Message)
@@ -27,6 +31,8 @@ void TGIFLocalColorMap::Warning(TGIFSeverity Severity, const String &Message)
 
 void TGIFLocalColorMap::Changed()
 {
+    if (FSubImage)
+        FSubImage->FreeBitmap();
 }
 
 // ---- header -------------------------------------------------------------------------------
@@ -90,6 +96,7 @@ TGIFSubImage::~TGIFSubImage()
 
 void TGIFSubImage::Clear()
 {
+    FreeBitmap();
     FExtensions.Clear();
     FColorMap.Clear();
     FreeImage();
@@ -206,6 +213,7 @@ void TGIFSubImage::SetInterlaced(bool Value)
 void TGIFSubImage::NewImage()
 {
     FreeImage();
+    FreeBitmap();
     const int64_t Size = int64_t(Width()) * Height();
     if (Size == 0)
         return;
@@ -222,6 +230,7 @@ void TGIFSubImage::NewImage()
 
 void TGIFSubImage::FreeImage()
 {
+    FreeBitmap();
     if (FData.empty())
         return;
     if (FImage)
@@ -242,14 +251,25 @@ uint8_t *TGIFSubImage::GetScanline(int Y)
     if (Y < 0 || Y >= Height())
         throw GIFException(sBadPixelCoordinates);
     NeedImage();
+    FreeBitmap();
     return FData.data() + size_t(Y) * size_t(Width());
 }
 
-uint8_t TGIFSubImage::GetPixel(int X, int Y)
+const uint8_t *TGIFSubImage::GetScanline(int Y) const
 {
-    if (X < 0 || X >= Width())
+    if (Y < 0 || Y >= Height())
         throw GIFException(sBadPixelCoordinates);
-    return GetScanline(Y)[X];
+    if (FData.empty())
+        throw GIFException(sEmptyImage);
+    return FData.data() + size_t(Y) * size_t(Width());
+}
+
+uint8_t TGIFSubImage::GetPixel(int X, int Y) const
+{
+    if (X < 0 || X >= Width() || Y < 0 || Y >= Height())
+        throw GIFException(sBadPixelCoordinates);
+    // A frame whose pixels were freed reads as the zeroes it would be given.
+    return FData.empty() ? 0 : GetScanline(Y)[X];
 }
 
 bool TGIFSubImage::Empty() const
@@ -273,11 +293,19 @@ TGIFImage::TGIFImage() : FImages(this), FHeader(this)
 
 TGIFImage::~TGIFImage()
 {
+    PaintStop();
+    {
+        std::lock_guard Lock(FPainterLock);
+        for (auto &Painter : FPainters)
+            Painter->Detach();
+        FPainters.clear();
+    }
     Clear();
 }
 
 void TGIFImage::Clear()
 {
+    PaintStop();
     FImages.Clear();
     FHeader.ColorMap().Clear();
     FHeader.Descriptor().ScreenWidth = 0;
@@ -399,6 +427,8 @@ bool TGIFImage::DoDither() const
 
 void TGIFImage::Pack()
 {
+    FreeBitmap();
+    FreeFrameBitmaps();
     if (FHeader.ColorMap().Count() == 0 && FImages.Count() == 1) {
         TGIFSubImage *Only = FImages.GetImage(0);
         FHeader.ColorMap().Assign(Only->ColorMap());
@@ -422,6 +452,7 @@ void TGIFImage::SetDrawOptions(TGIFDrawOptions Value)
 {
     if (Value == FDrawOptions)
         return;
+    StopDraw();
     FDrawOptions = Value;
     Pack();
     Changed();
@@ -437,6 +468,9 @@ void TGIFImage::SetReductionBits(int Value)
 void TGIFImage::SetAnimationSpeed(int Value)
 {
     FAnimationSpeed = std::clamp(Value, 0, 1000);
+    std::lock_guard Lock(FPainterLock);
+    if (FPainter)
+        FPainter->SetAnimationSpeed(FAnimationSpeed);
 }
 
 void TGIFImage::ReservePixelMemory(int64_t OldBytes, int64_t NewBytes)

@@ -12,8 +12,17 @@
 #include "platform/Graphics.h"
 
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 class TBitmap;
+class TCanvas;
+class TClipboard;
+class TGIFPainter;
+
+// The painters' events receive the painter as Sender.
+using TGIFPainterEvent = std::function<void(TGIFPainter *Sender)>;
 
 class TGIFHeader : public TGIFItem {
 public:
@@ -75,15 +84,24 @@ public:
     void SetInterlaced(bool Value);
     const TImageDescriptor &Descriptor() const { return FImageDescriptor; }
 
-    // Pixel memory: NewImage reallocates Width x Height zeroed bytes (none when that is 0).
+    TRect BoundsRect() const { return Bounds(Left(), Top(), Width(), Height()); }
+    TRect ClientRect() const { return {0, 0, Width(), Height()}; }
+
+    // Pixel memory: NewImage reallocates Width x Height zeroed bytes (none when that is 0). The
+    // writable accessors drop the rendered bitmap, since the caller may change pixels through them.
     void NewImage();
     void FreeImage();
     void NeedImage();
-    uint8_t *Data() { return FData.data(); }
+    uint8_t *Data()
+    {
+        FreeBitmap();
+        return FData.data();
+    }
     const uint8_t *Data() const { return FData.data(); }
     int64_t DataSize() const { return int64_t(FData.size()); }
     uint8_t *GetScanline(int Y);
-    uint8_t GetPixel(int X, int Y);
+    const uint8_t *GetScanline(int Y) const;
+    uint8_t GetPixel(int X, int Y) const;
     bool Empty() const;
 
     TGIFLocalColorMap &ColorMap() { return FColorMap; }
@@ -117,8 +135,30 @@ public:
     void Crop();
     void Merge(TGIFSubImage *Previous);
 
+    // ---- display (GIFRender) ----
+    // The frame as an 8-bit bitmap of its size, dithered to the web palette when the document
+    // dithers; null for an empty frame. Kept until the pixels, the tables, the transparency or the
+    // draw options change. A transparent frame's bitmap gives the transparent index a colour no
+    // other entry has and is marked transparent with it, so drawing it leaves exactly the
+    // transparent pixels out.
+    TBitmap *GetBitmap();
+    void FreeBitmap();
+    // Whether the frame is drawn through a transparency mask.
+    bool HasMask();
+    // The rendered bitmap's palette; before rendering, the palette it will get.
+    TPalette GetPalette();
+    // The frame's place inside the logical screen mapped proportionally onto Rect.
+    TRect ScaleRect(const TRect &Rect) const;
+    // Draws the frame at its place inside Rect (Rect stands for the logical screen), or tiled.
+    void Draw(TCanvas &Canvas, const TRect &Rect, bool DoTransparent, bool DoTile);
+    // Draws the bitmap stretched onto Rect, or repeated over Rect once per logical screen with the
+    // frame at its own place in each repetition.
+    void StretchDraw(TCanvas &Canvas, const TRect &Rect, bool DoTransparent, bool DoTile);
+
 private:
     friend class TGIFGraphicControlExtension;
+    void DoGetBitmap(TBitmap &Bitmap);
+    void DoGetDitherBitmap(TBitmap &Bitmap);
 
     TImageDescriptor FImageDescriptor;
     TGIFLocalColorMap FColorMap;
@@ -126,6 +166,7 @@ private:
     std::vector<uint8_t> FData;
     bool FTransparent = false;
     TGIFGraphicControlExtension *FGCE = nullptr;
+    std::unique_ptr<TBitmap> FBitmap;
 };
 
 class TGIFImageList : public TGIFList {
@@ -197,8 +238,9 @@ public:
     // Calls OnWarning when assigned.
     virtual void Warning(const void *Sender, TGIFSeverity Severity, const String &Message);
     void Progress(TGIFProgressStage Stage, int Percent, bool RedrawNow, const String &Message);
-    // Marks the document modified and fires OnChange.
-    void Changed() override { TGraphic::Changed(); }
+    // Drops the document's bitmap (stopping the painter that plays on it), marks the document
+    // modified and fires OnChange.
+    void Changed() override;
 
     // Colour-map optimisation; defined with it (GIFOptimize).
     void OptimizeColorMap();
@@ -210,7 +252,58 @@ public:
     int ReductionBits() const { return FReductionBits; }
     void SetReductionBits(int Value); // 3..8, else "Invalid Bits Per Pixel value"
     int AnimationSpeed() const { return FAnimationSpeed; }
-    void SetAnimationSpeed(int Value); // clamped to 0..1000
+    void SetAnimationSpeed(int Value); // clamped to 0..1000; the current painter follows
+
+    // ---- painting (GIFImageDraw) ----
+    // Draws the document onto Rect, which stands for the logical screen. A still document (or
+    // one drawn without goAnimate) shows its first frame at once, through its transparency. An
+    // animated one starts a painter that plays on the document's bitmap (or straight on Canvas
+    // with goDirectDraw) and shows that bitmap; each frame the painter paints fires OnChange, so
+    // a control showing the document draws again. Nothing happens while the document is being
+    // drawn already or its model is being rewritten (TGIFPaintLock).
+    void Draw(TCanvas &Canvas, const TRect &Rect) override;
+    // Starts a painter on Rect of Canvas; answers it while it plays on (goAsync), null when it
+    // has played through in this call or there is nothing to play.
+    TGIFPainter *Paint(TCanvas &Canvas, const TRect &Rect, TGIFDrawOptions Options);
+    // Every painter: start (or resume), hold, go back to the first frame.
+    void PaintStart();
+    void PaintPause();
+    void PaintResume();
+    void PaintRestart();
+    // Stops every painter, then frees the document's bitmap. StopDraw stops the current painter.
+    void PaintStop();
+    void StopDraw();
+    // The painter that Draw started (null when none plays).
+    TGIFPainter *Painter() const { return FPainter; }
+    // Painters that still play.
+    int PainterCount();
+    // Whether the painter list is held (TGIFPaintLock).
+    bool PaintLocked() const { return FPaintLocks > 0; }
+
+    // The first frame composed on the logical screen over the painters' background colour, as a
+    // 24-bit bitmap the document keeps; null for an empty document.
+    TBitmap *GetBitmap();
+    // Frees the document's bitmap, stopping the painter that plays on it.
+    void FreeBitmap();
+    // Drops every frame's rendered bitmap.
+    void FreeFrameBitmaps();
+    // A bitmap receives GetBitmap; other destinations cannot take a document.
+    void AssignTo(TPersistent *Dest) const override;
+
+    // Puts the document on the clipboard as a GIF stream under CF_GIF and answers its first frame
+    // as a packed device-independent bitmap under CF_DIB, for the caller to add. Raises
+    // GIFException "Failed to store GIF on clipboard" when the clipboard does not take it.
+    void SaveToClipboardFormat(TClipboardFormat &Format, std::vector<uint8_t> &Data);
+    // Reads the document from clipboard data of Format (CF_GIF, or a bitmap as CF_BITMAP/CF_DIB);
+    // empty Data means the clipboard's current data of Format.
+    void LoadFromClipboardFormat(TClipboardFormat Format, const std::vector<uint8_t> &Data);
+
+    // Copied into each painter when it is created.
+    TGIFPainterEvent OnPaintBegin;
+    TGIFPainterEvent OnFramePaint;
+    TGIFPainterEvent OnFramePainted;
+    TGIFPainterEvent OnLoopRestart;
+    TGIFPainterEvent OnPaintDone;
 
     TColorReduction ColorReduction = GIFImageDefaultColorReduction;
     TDitherMode DitherMode = GIFImageDefaultDitherMode;
@@ -227,10 +320,41 @@ public:
     void ReservePixelMemory(int64_t OldBytes, int64_t NewBytes);
 
 private:
+    friend class TGIFPainter;
+    friend class TGIFPaintLock;
+    TGIFPainter *InternalPaint(bool Current, TCanvas &Canvas, const TRect &Rect, TGIFDrawOptions Options,
+                               TCanvas *Origin, const TRect &OriginRect);
+    void DrawAnimated(TCanvas &Canvas, const TRect &Rect);
+    // A painter has ended: it is no longer current; it is destroyed at the next safe point.
+    void PainterEnded(TGIFPainter *Painter);
+    // Destroys the painters that have ended.
+    void PurgePainters();
+
+    std::recursive_mutex FPainterLock;
+    std::vector<std::unique_ptr<TGIFPainter>> FPainters;
+    TGIFPainter *FPainter = nullptr;
+    std::unique_ptr<TBitmap> FBitmap;      // GetBitmap
+    std::unique_ptr<TBitmap> FPaintBitmap; // what Draw's painter plays on
+    bool FDrawing = false;
+    int FPaintLocks = 0;
     TGIFImageList FImages;
     TGIFHeader FHeader;
     TGIFDrawOptions FDrawOptions = GIFImageDefaultDrawOptions;
     int FReductionBits = GIFImageDefaultColorReductionBits;
     int FAnimationSpeed = GIFImageDefaultAnimationSpeed;
     int64_t FPixelMemory = 0;
+};
+
+// Holds a document's painter list while its model is rewritten: every painter stops first,
+// drawing and painting do nothing while the lock lasts, and every frame's rendered bitmap is
+// dropped when it ends.
+class TGIFPaintLock {
+public:
+    explicit TGIFPaintLock(TGIFImage &Image);
+    ~TGIFPaintLock();
+    TGIFPaintLock(const TGIFPaintLock &) = delete;
+    TGIFPaintLock &operator=(const TGIFPaintLock &) = delete;
+
+private:
+    TGIFImage &FImage;
 };

@@ -327,6 +327,8 @@ void TColorMapOptimizer::Execute()
 
 void TGIFImage::OptimizeColorMap()
 {
+    // Painting stops while tables and pixels are rewritten; frames render afresh afterwards.
+    TGIFPaintLock Lock(*this);
     TColorMapOptimizer Optimizer(*this);
     Optimizer.Execute();
 }

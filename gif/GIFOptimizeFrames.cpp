@@ -322,6 +322,8 @@ void TGIFImage::Optimize(TGIFOptimizeOptions Options, TColorReduction ColorReduc
 {
     if (Empty())
         return;
+    // Painting stops while frames are rewritten; frames render afresh afterwards.
+    TGIFPaintLock Lock(*this);
     Progress(psStarting, 0, false, sProgressOptimizing);
     try {
         TDocumentOptimizer(*this).Run(Options, ColorReduction);

@@ -134,6 +134,7 @@ inline constexpr char sBadPixelCoordinates[] = "Invalid pixel coordinates";
 inline constexpr char sEmptyImage[] = "Image is empty";
 inline constexpr char sInvalidBitSize[] = "Invalid Bits Per Pixel value";
 inline constexpr char sFailedPaste[] = "Failed to store GIF on clipboard";
+inline constexpr char sUnknownClipboardFormat[] = "Unsupported clipboard format";
 inline constexpr char sInvalidPixelFormat[] = "Unsupported PixelFormat";
 inline constexpr char sBadDimension[] = "Invalid image dimensions";
 inline constexpr char sNoDIB[] = "Image has no DIB";

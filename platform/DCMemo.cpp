@@ -25,6 +25,14 @@ long TMemoWidget::Replace(long Start, long End, const String &Text)
     return Start + long(Text.size());
 }
 
+QFont EditorFont(const TFont &Font, const QWidget &Widget)
+{
+    QFont F = ToQFont(Font);
+    if (F.pixelSize() > 0)
+        F.setPointSizeF(F.pixelSize() * 72.0 / std::max(Widget.logicalDpiY(), 1));
+    return F;
+}
+
 String ToDocumentBreaks(std::string_view Text)
 {
     String Result;
@@ -353,7 +361,7 @@ void TDCMemo::UpdateGutter()
         W->setMarginWidth(0, 0);
         return;
     }
-    const QFontMetrics M(ToQFont(*Font()));
+    const QFontMetrics M(EditorFont(*Font(), *W));
     const int Digits = int(QString::number(std::max(W->LineCount(), 1)).size()) + 1;
     W->setMarginWidth(0, std::max(FGutterWidth, M.horizontalAdvance(QLatin1Char('9')) * Digits));
 }
@@ -363,7 +371,7 @@ void TDCMemo::FontChanged()
     TWinControl::FontChanged();
     if (!FLexer)
         return;
-    Editor()->setMarginsFont(ToQFont(*Font()));
+    Editor()->setMarginsFont(EditorFont(*Font(), *Editor()));
     Editor()->setMarginsForegroundColor(ToQColor(ColorToRGB(clWindowText)));
     ApplyStyles();
     UpdateGutter();

@@ -22,7 +22,7 @@ using TMemoOptions = TSet<TMemoOption>;
 
 // How the editor treats typing and the clipboard.
 //   soBackUnindents   Backspace in a line's indentation goes back one block indent
-//   soGroupUndo       consecutive typing is undone in one step
+//   soGroupUndo       consecutive typing is undone in one step, not character by character
 //   soForceCutCopy    Cut and Copy without a selection take the caret's line
 //   soAutoIndent      a new line starts with the indentation of the line before
 //   soSmartTab        Tab moves under the next word of the line above when there is one
@@ -99,6 +99,9 @@ public:
     bool FindText(const String &Text, TMemoFindOptions Options = {});
     // The last search again (F3).
     bool FindNext();
+    // Ctrl+F: the find window, starting with the selected text, else the word at the caret
+    // (soFindTextAtCursor), else the last search.
+    void ShowFindWindow();
 
     // ---- colouring --------------------------------------------------------------------------
     // The highlighter the editor colours with; null for plain text. Not owned: the editor
@@ -158,6 +161,8 @@ protected:
     String GetText() const override;
     void TextChanged(const String &Value) override;
     void KeyDown(uint16_t &Key, TShiftState Shift) override;
+    // Without soGroupUndo each typed character is an undo step of its own.
+    void WndProc(TMessage &Message) override;
     void FontChanged() override;
     void ColorChanged() override;
 

@@ -234,6 +234,9 @@ void TDCMemo::KeyDown(uint16_t &Key, TShiftState Shift)
     if (Key == 'J' && Ctrl && !Shift.Contains(ssShift)) {
         ShowTemplates();
         Key = 0;
+    } else if (Key == 'F' && Ctrl && !Shift.Contains(ssShift)) {
+        ShowFindWindow();
+        Key = 0;
     } else if (Key == VK_F3 && Plain) {
         FindNext();
         Key = 0;
@@ -248,6 +251,18 @@ void TDCMemo::KeyDown(uint16_t &Key, TShiftState Shift)
     } else if (Key == VK_TAB && Plain && !Editor()->isListActive() && TabToNextStop()) {
         Key = 0;
     }
+}
+
+void TDCMemo::WndProc(TMessage &Message)
+{
+    if (Message.Msg != WM_CHAR || FStringsOptions.Contains(soGroupUndo)) {
+        TWinControl::WndProc(Message);
+        return;
+    }
+    // An undo bracket of its own keeps the editor from joining this character to the ones before.
+    BeginUndoGroup();
+    TWinControl::WndProc(Message);
+    EndUndoGroup();
 }
 
 // ---- templates ------------------------------------------------------------------------------------------------

@@ -93,7 +93,7 @@ void TDCMemo::ApplyStyles()
 {
     if (!FLexer)
         return;
-    const QFont Base = ToQFont(*Font());
+    const QFont Base = EditorFont(*Font(), *Editor());
     const QColor Text = ToQColor(ColorToRGB(Font()->Color())), Paper = ToQColor(ColorToRGB(Color()));
     FLexer->setDefaultFont(Base);
     FLexer->setDefaultColor(Text);

@@ -5,6 +5,8 @@
 #include "ControlsHost.h"
 #include "SysUtils.h"
 
+class TFont;
+
 #include <Qsci/qsciscintilla.h>
 
 class TMemoWidget : public THost<QsciScintilla> {
@@ -32,6 +34,9 @@ public:
     // Replaces the bytes from Start to End with Text; answers the position after the new text.
     long Replace(long Start, long End, const String &Text);
 };
+
+// The font of the memo in the form the editor takes it: sized in points, at the widget's resolution.
+QFont EditorFont(const TFont &Font, const QWidget &Widget);
 
 // Line breaks of any kind (CR LF, CR) become the document's LF.
 String ToDocumentBreaks(std::string_view Text);

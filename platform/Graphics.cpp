@@ -143,7 +143,11 @@ void TGraphic::SetModified(bool Value)
 
 void TGraphic::Assign(const TGraphic *Source)
 {
-    AssignError(Source);
+    // A graphic that knows how to become this class does so (a GIF document into a bitmap).
+    if (Source)
+        Source->AssignTo(this);
+    else
+        AssignError(Source);
 }
 
 void TGraphic::Assign(TPersistent *Source)

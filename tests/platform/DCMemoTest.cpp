@@ -8,7 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <Qsci/qsciscintilla.h>
 
 namespace {
@@ -149,6 +153,11 @@ TEST(DCMemo, TypingIsUndoneAsOneStep)
     EXPECT_EQ(M.Lines()->Get(0), "x := 1; // note;");
     M.Undo();
     EXPECT_EQ(M.Lines()->Get(0), "x := 1;");
+
+    M.SetStringsOptions(M.StringsOptions() - soGroupUndo);
+    Type(M, "ab");
+    M.Undo();
+    EXPECT_EQ(M.Lines()->Get(0), "x := 1;a");
 }
 
 TEST(DCMemo, AutoIndentStartsANewLineUnderThePreviousOne)
@@ -225,6 +234,30 @@ TEST(DCMemo, FindSearchesFromTheCaretAndWrapsOnlyWhenAsked)
     EXPECT_EQ(M.CaretPos(), (TPoint{5, 1}));   // backwards from the top wraps to the last whole word
     EXPECT_FALSE(M.FindText("", {mfWrapAround}));
     EXPECT_FALSE(M.FindText("absent", {mfWrapAround}));
+}
+
+TEST(DCMemo, TheFindWindowStartsWithTheWordAtTheCaretAndSaysWhenNothingIsFound)
+{
+    TDCMemo M(nullptr);
+    M.SetText("Label1.Left := 0;\r\nLabel1.Top := 0;");
+    M.SetCaretPos({8, 0});
+    M.ShowFindWindow();
+    auto *Window = M.Widget()->findChild<QDialog *>("FindWindow");
+    ASSERT_NE(Window, nullptr);
+    EXPECT_TRUE(Window->isVisible());
+    auto *Text = Window->findChild<QLineEdit *>();
+    EXPECT_EQ(Text->text(), "Left");
+    Text->setText("Label1");
+    auto *Find = Window->findChild<QPushButton *>("FindNext");
+    Find->click();
+    EXPECT_EQ(M.CaretPos(), (TPoint{6, 1}));
+    Text->setText("Width");
+    Find->click();
+    EXPECT_EQ(M.SelText(), "Label1");   // the selection stays
+    bool Said = false;
+    for (QLabel *L : Window->findChildren<QLabel *>())
+        Said = Said || L->text().contains("not found");
+    EXPECT_TRUE(Said);
 }
 
 TEST(DCMemo, TabGoesToTheNextStopOrUnderTheWordAbove)

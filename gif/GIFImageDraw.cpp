@@ -1,0 +1,275 @@
+// The document on the display: drawing, the painters that play it, its bitmap, and the
+// clipboard.
+#include "GIFPainter.h"
+
+#include "platform/Bitmap.h"
+#include "platform/Canvas.h"
+#include "platform/Clipboard.h"
+
+#include <algorithm>
+
+namespace {
+
+// Clears a flag when the scope ends, however it ends.
+class TFlagScope {
+public:
+    explicit TFlagScope(bool &Flag) : FFlag(Flag) { FFlag = true; }
+    ~TFlagScope() { FFlag = false; }
+    TFlagScope(const TFlagScope &) = delete;
+    TFlagScope &operator=(const TFlagScope &) = delete;
+
+private:
+    bool &FFlag;
+};
+
+} // namespace
+
+void TGIFImage::Changed()
+{
+    FreeBitmap();
+    TGraphic::Changed();
+}
+
+void TGIFImage::Draw(TCanvas &Canvas, const TRect &Rect)
+{
+    if (FDrawing || PaintLocked() || Empty() || Rect.IsEmpty())
+        return;
+    TFlagScope Drawing(FDrawing);
+    if (FImages.Count() == 1 || !FDrawOptions.Contains(goAnimate))
+        FImages.GetImage(0)->Draw(Canvas, Rect, FDrawOptions.Contains(goTransparent), FDrawOptions.Contains(goTile));
+    else
+        DrawAnimated(Canvas, Rect);
+}
+
+// The painter plays on a bitmap of Rect's size that starts as a copy of the canvas under Rect;
+// the canvas is given that bitmap. With goDirectDraw the painter plays on the canvas itself.
+void TGIFImage::DrawAnimated(TCanvas &Canvas, const TRect &Rect)
+{
+    const bool Direct = FDrawOptions.Contains(goDirectDraw);
+    const bool Fits = FPaintBitmap && FPaintBitmap->Width() == Rect.Width() && FPaintBitmap->Height() == Rect.Height();
+    if (Direct || !Fits) {
+        std::lock_guard Lock(FPainterLock);
+        if (!Fits || !FPainter || FPainter->Origin() != &Canvas || FPainter->OriginRect() != Rect) {
+            StopDraw();
+            if (Direct) {
+                InternalPaint(true, Canvas, Rect, FDrawOptions, &Canvas, Rect);
+                return;
+            }
+            const TRect Local{0, 0, Rect.Width(), Rect.Height()};
+            FPaintBitmap = std::make_unique<TBitmap>(Rect.Width(), Rect.Height(), pf24bit);
+            FPaintBitmap->Canvas()->CopyRect(Local, &Canvas, Rect);
+            InternalPaint(true, *FPaintBitmap->Canvas(), Local, FDrawOptions, &Canvas, Rect);
+        }
+        if (Direct)
+            return;
+    }
+    if (FPaintBitmap)
+        Canvas.StretchDraw(Rect, FPaintBitmap.get());
+}
+
+TGIFPainter *TGIFImage::Paint(TCanvas &Canvas, const TRect &Rect, TGIFDrawOptions Options)
+{
+    return InternalPaint(false, Canvas, Rect, Options, &Canvas, Rect);
+}
+
+TGIFPainter *TGIFImage::InternalPaint(bool Current, TCanvas &Canvas, const TRect &Rect, TGIFDrawOptions Options,
+                                      TCanvas *Origin, const TRect &OriginRect)
+{
+    if (Empty() || Rect.IsEmpty() || PaintLocked())
+        return nullptr;
+    if (FImages.Count() == 1) {
+        Options.Exclude(goAsync);
+        Options.Exclude(goAnimate);
+    }
+    PurgePainters();
+    TGIFPainter *Painter;
+    {
+        std::lock_guard Lock(FPainterLock);
+        FPainters.push_back(std::make_unique<TGIFPainter>(*this, Canvas, Rect, Options, Origin, OriginRect));
+        Painter = FPainters.back().get();
+        if (Current)
+            FPainter = Painter;
+    }
+    if (!Options.Contains(goAsync)) {
+        Painter->Execute();
+        return nullptr;
+    }
+    Painter->Start();
+    return Painter->Finished() ? nullptr : Painter;
+}
+
+void TGIFImage::PainterEnded(TGIFPainter *Painter)
+{
+    std::lock_guard Lock(FPainterLock);
+    if (FPainter == Painter)
+        FPainter = nullptr;
+}
+
+void TGIFImage::PurgePainters()
+{
+    std::lock_guard Lock(FPainterLock);
+    std::erase_if(FPainters, [](const std::unique_ptr<TGIFPainter> &P) { return P->Finished() && !P->Busy(); });
+}
+
+namespace {
+
+// Runs Action on every painter of List that is still in it when its turn comes (an action may
+// start or end painters).
+template <class F>
+void ForEachPainter(std::vector<std::unique_ptr<TGIFPainter>> &List, F Action)
+{
+    std::vector<TGIFPainter *> Snapshot;
+    for (auto &P : List)
+        Snapshot.push_back(P.get());
+    for (TGIFPainter *P : Snapshot)
+        if (std::any_of(List.begin(), List.end(), [P](const auto &Q) { return Q.get() == P; }))
+            Action(*P);
+}
+
+} // namespace
+
+void TGIFImage::PaintStart()
+{
+    std::lock_guard Lock(FPainterLock);
+    ForEachPainter(FPainters, [](TGIFPainter &P) {
+        P.Resume();
+        P.Start();
+    });
+}
+
+void TGIFImage::PaintPause()
+{
+    std::lock_guard Lock(FPainterLock);
+    ForEachPainter(FPainters, [](TGIFPainter &P) { P.Pause(); });
+}
+
+void TGIFImage::PaintResume()
+{
+    PaintStart();
+}
+
+void TGIFImage::PaintRestart()
+{
+    std::lock_guard Lock(FPainterLock);
+    ForEachPainter(FPainters, [](TGIFPainter &P) { P.Restart(); });
+}
+
+void TGIFImage::PaintStop()
+{
+    {
+        std::lock_guard Lock(FPainterLock);
+        ForEachPainter(FPainters, [](TGIFPainter &P) { P.Stop(); });
+        FPainter = nullptr;
+    }
+    PurgePainters();
+    FPaintBitmap.reset();
+    FBitmap.reset();
+}
+
+void TGIFImage::StopDraw()
+{
+    {
+        std::lock_guard Lock(FPainterLock);
+        if (FPainter)
+            FPainter->Stop();
+        FPainter = nullptr;
+    }
+    PurgePainters();
+}
+
+int TGIFImage::PainterCount()
+{
+    std::lock_guard Lock(FPainterLock);
+    return int(std::count_if(FPainters.begin(), FPainters.end(), [](const auto &P) { return !P->Finished(); }));
+}
+
+// ---- the document's bitmap ---------------------------------------------------------------------
+
+TBitmap *TGIFImage::GetBitmap()
+{
+    if (FBitmap || Empty() || Width() == 0 || Height() == 0)
+        return FBitmap.get();
+    auto Bitmap = std::make_unique<TBitmap>(Width(), Height(), pf24bit);
+    TCanvas *Canvas = Bitmap->Canvas();
+    Canvas->Brush()->SetColor(GIFPaintBackground(*this));
+    Canvas->Brush()->SetStyle(bsSolid);
+    Canvas->FillRect({0, 0, Width(), Height()});
+    FImages.GetImage(0)->Draw(*Canvas, {0, 0, Width(), Height()}, true, false);
+    FBitmap = std::move(Bitmap);
+    return FBitmap.get();
+}
+
+void TGIFImage::FreeBitmap()
+{
+    if (FPaintBitmap)
+        StopDraw();
+    FPaintBitmap.reset();
+    FBitmap.reset();
+}
+
+void TGIFImage::FreeFrameBitmaps()
+{
+    for (int I = 0; I < FImages.Count(); ++I)
+        FImages.GetImage(I)->FreeBitmap();
+    FBitmap.reset();
+}
+
+void TGIFImage::AssignTo(TPersistent *Dest) const
+{
+    auto *Bitmap = dynamic_cast<TBitmap *>(Dest);
+    if (!Bitmap)
+        return TGraphic::AssignTo(Dest);
+    Bitmap->Assign(const_cast<TGIFImage *>(this)->GetBitmap());
+}
+
+// ---- clipboard ---------------------------------------------------------------------------------
+
+void TGIFImage::SaveToClipboardFormat(TClipboardFormat &Format, std::vector<uint8_t> &Data)
+{
+    if (Empty())
+        return;
+    TBitmap *Bitmap = GetBitmap();
+    Format = CF_DIB;
+    Data = Bitmap ? Bitmap->SaveToDIB() : std::vector<uint8_t>();
+    TMemoryStream Stream;
+    SaveToStream(Stream);
+    const auto *Bytes = static_cast<const uint8_t *>(Stream.Memory());
+    try {
+        Clipboard().SetAsBytes(CF_GIF(), std::vector<uint8_t>(Bytes, Bytes + Stream.Size()));
+    } catch (const std::exception &) {
+        throw GIFException(sFailedPaste);
+    }
+    if (!Clipboard().HasFormat(CF_GIF()))
+        throw GIFException(sFailedPaste);
+}
+
+void TGIFImage::LoadFromClipboardFormat(TClipboardFormat Format, const std::vector<uint8_t> &Data)
+{
+    const std::vector<uint8_t> Bytes = Data.empty() ? Clipboard().GetAsBytes(Format) : Data;
+    if (Format == CF_GIF()) {
+        TBytesStream Stream(Bytes.data(), int64_t(Bytes.size()));
+        LoadFromStream(Stream);
+    } else if (Format == CF_BITMAP || Format == CF_DIB) {
+        TBitmap Bitmap;
+        Bitmap.LoadFromDIB(Bytes.data(), int64_t(Bytes.size()));
+        Assign(static_cast<const TGraphic *>(&Bitmap));
+    } else {
+        throw GIFException(sUnknownClipboardFormat);
+    }
+}
+
+// ---- the painter lock --------------------------------------------------------------------------
+
+TGIFPaintLock::TGIFPaintLock(TGIFImage &Image) : FImage(Image)
+{
+    FImage.PaintStop();
+    FImage.FPainterLock.lock();
+    ++FImage.FPaintLocks;
+}
+
+TGIFPaintLock::~TGIFPaintLock()
+{
+    --FImage.FPaintLocks;
+    FImage.FPainterLock.unlock();
+    FImage.FreeFrameBitmaps();
+}

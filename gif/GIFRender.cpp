@@ -1,0 +1,238 @@
+// A frame's edge to the display: its pixel indexes rendered as a bitmap (optionally dithered to
+// the web palette), and the frame drawn scaled, tiled or through its transparency.
+#include "ColorLookup.h"
+#include "Dither.h"
+#include "GIFImage.h"
+
+#include "platform/Bitmap.h"
+#include "platform/Canvas.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+// Index of the web palette entry that stands for transparent pixels in a dithered bitmap.
+constexpr int WebTransparentIndex = 216;
+
+// A colour that no entry of Palette but Except has. Of 256 candidates at most 255 are taken.
+TPaletteEntry UnusedColor(const TPalette &Palette, int Except)
+{
+    for (int Blue = 0; Blue < 256; ++Blue) {
+        const TPaletteEntry Candidate{1, 254, uint8_t(Blue), 0};
+        bool Taken = false;
+        for (size_t I = 0; I < Palette.size() && !Taken; ++I)
+            Taken = int(I) != Except && Palette[I].peRed == 1 && Palette[I].peGreen == 254 && Palette[I].peBlue == Blue;
+        if (!Taken)
+            return Candidate;
+    }
+    return TPaletteEntry{1, 254, 0, 0}; // unreachable with at most 256 entries
+}
+
+// The transparent index of a frame, -1 when it has none.
+int TransparentIndex(const TGIFSubImage &Frame)
+{
+    const TGIFGraphicControlExtension *GCE = Frame.GraphicControlExtension();
+    return Frame.Transparent() && GCE && GCE->Transparent() ? GCE->TransparentColorIndex() : -1;
+}
+
+// Gives entry Index a colour of its own and marks the bitmap transparent with it.
+void MarkTransparent(TBitmap &Bitmap, TPalette Palette, int Index)
+{
+    const TPaletteEntry Key = UnusedColor(Palette, Index);
+    Palette[size_t(Index)] = Key;
+    Bitmap.SetPalette(Palette);
+    Bitmap.SetTransparentColor(PaletteColor(Key));
+    Bitmap.SetTransparent(true);
+}
+
+// An 8-bit bitmap of the frame's size with Palette (padded to 256 entries with black, so stray
+// indexes read black).
+void Prepare8Bit(TBitmap &Bitmap, TPalette Palette, int Width, int Height)
+{
+    Palette.resize(256, TPaletteEntry{});
+    Bitmap.SetPixelFormat(pf8bit);
+    Bitmap.SetPalette(Palette);
+    Bitmap.SetSize(Width, Height);
+}
+
+// The part Area (inside the bitmap) of an 8-bit bitmap, with its palette and transparency.
+std::unique_ptr<TBitmap> CropBitmap(const TBitmap &Source, const TRect &Area)
+{
+    auto Part = std::make_unique<TBitmap>();
+    Part->SetPixelFormat(pf8bit);
+    Part->SetPalette(Source.Palette());
+    Part->SetSize(Area.Width(), Area.Height());
+    for (int Y = 0; Y < Area.Height(); ++Y)
+        std::memcpy(Part->ScanLine(Y), Source.ScanLine(Area.Top + Y) + Area.Left, size_t(Area.Width()));
+    if (Source.Transparent()) {
+        Part->SetTransparentColor(Source.TransparentColor());
+        Part->SetTransparent(true);
+    }
+    return Part;
+}
+
+// A copy of a transparent frame bitmap whose transparent entry shows Color again, for drawing
+// without the mask.
+std::unique_ptr<TBitmap> Unmasked(const TBitmap &Bitmap, TGIFColor Color)
+{
+    auto Copy = std::make_unique<TBitmap>();
+    Copy->Assign(static_cast<const TGraphic *>(&Bitmap));
+    TPalette Palette = Copy->Palette();
+    for (TPaletteEntry &E : Palette)
+        if (PaletteColor(E) == Bitmap.TransparentColor())
+            E = TPaletteEntry{Color.Red, Color.Green, Color.Blue, 0};
+    Copy->SetPalette(Palette);
+    Copy->SetTransparent(false);
+    return Copy;
+}
+
+TRect Intersect(const TRect &A, const TRect &B)
+{
+    return {std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right), std::min(A.Bottom, B.Bottom)};
+}
+
+} // namespace
+
+void TGIFSubImage::FreeBitmap()
+{
+    FBitmap.reset();
+}
+
+TBitmap *TGIFSubImage::GetBitmap()
+{
+    if (FBitmap || Empty())
+        return FBitmap.get();
+    auto Bitmap = std::make_unique<TBitmap>();
+    if (FImage)
+        FImage->Progress(psStarting, 0, false, sProgressRendering);
+    try {
+        if (FImage && FImage->DoDither())
+            DoGetDitherBitmap(*Bitmap);
+        else
+            DoGetBitmap(*Bitmap);
+    } catch (const EAbort &) {
+        if (FImage)
+            FImage->Progress(psEnding, 0, false, sProgressRendering);
+        return nullptr; // the rendering was called off; the frame stays unrendered
+    } catch (...) {
+        if (FImage)
+            FImage->Progress(psEnding, 0, false, sProgressRendering);
+        throw;
+    }
+    if (FImage)
+        FImage->Progress(psEnding, 100, false, sProgressRendering);
+    FBitmap = std::move(Bitmap);
+    return FBitmap.get();
+}
+
+void TGIFSubImage::DoGetBitmap(TBitmap &Bitmap)
+{
+    // A frame without any colour table shows in the 16 system colours.
+    const TGIFColorMap &Map = ActiveColorMap();
+    Prepare8Bit(Bitmap, Map.Count() ? Map.ExportPalette() : SystemPalette16(), Width(), Height());
+    const TGIFSubImage &Self = *this;
+    for (int Y = 0; Y < Height(); ++Y) {
+        std::memcpy(Bitmap.ScanLine(Y), Self.GetScanline(Y), size_t(Width()));
+        if (Y % 32 == 0 && FImage)
+            FImage->Progress(psRunning, Y * 100 / Height(), false, sProgressRendering);
+    }
+    if (const int T = TransparentIndex(*this); T >= 0)
+        MarkTransparent(Bitmap, Bitmap.Palette(), T);
+}
+
+// Floyd-Steinberg onto the web palette; transparent pixels take the entry after the web colours
+// and pass the engine without error.
+void TGIFSubImage::DoGetDitherBitmap(TBitmap &Bitmap)
+{
+    Prepare8Bit(Bitmap, WebPalette(), Width(), Height());
+    const TGIFColorMap &Map = ActiveColorMap();
+    const int T = TransparentIndex(*this);
+    TNetscapeColorLookup Lookup;
+    TFloydSteinbergDitherer Engine(Width(), Lookup);
+    const TGIFSubImage &Self = *this;
+    for (int Y = 0; Y < Height(); ++Y) {
+        const uint8_t *Source = Self.GetScanline(Y);
+        uint8_t *Target = Bitmap.ScanLine(Y);
+        for (int X = Engine.Column(); X >= 0 && X < Width(); X = Engine.Column()) {
+            if (Source[X] == T) {
+                Target[X] = WebTransparentIndex;
+                Engine.Skip();
+                continue;
+            }
+            const TGIFColor C = Source[X] < Map.Count() ? Map.Data()[Source[X]] : TGIFColor{};
+            uint8_t R, G, B;
+            Target[X] = Engine.Dither(C.Red, C.Green, C.Blue, R, G, B);
+        }
+        Engine.NextLine();
+        if (Y % 32 == 0 && FImage)
+            FImage->Progress(psRunning, Y * 100 / Height(), false, sProgressRendering);
+    }
+    if (T >= 0)
+        MarkTransparent(Bitmap, Bitmap.Palette(), WebTransparentIndex);
+}
+
+bool TGIFSubImage::HasMask()
+{
+    return TransparentIndex(*this) >= 0 && GetBitmap() && FBitmap->Transparent();
+}
+
+TPalette TGIFSubImage::GetPalette()
+{
+    if (FBitmap)
+        return FBitmap->Palette();
+    if (FImage && FImage->DoDither())
+        return WebPalette();
+    return ActiveColorMap().ExportPalette();
+}
+
+TRect TGIFSubImage::ScaleRect(const TRect &Rect) const
+{
+    const int64_t ScreenWidth = FImage && FImage->Width() > 0 ? FImage->Width() : std::max(Width(), 1);
+    const int64_t ScreenHeight = FImage && FImage->Height() > 0 ? FImage->Height() : std::max(Height(), 1);
+    const int64_t W = Rect.Width();
+    const int64_t H = Rect.Height();
+    return {Rect.Left + int(Left() * W / ScreenWidth), Rect.Top + int(Top() * H / ScreenHeight),
+            Rect.Left + int((Left() + Width()) * W / ScreenWidth), Rect.Top + int((Top() + Height()) * H / ScreenHeight)};
+}
+
+void TGIFSubImage::Draw(TCanvas &Canvas, const TRect &Rect, bool DoTransparent, bool DoTile)
+{
+    StretchDraw(Canvas, DoTile ? Rect : ScaleRect(Rect), DoTransparent, DoTile);
+}
+
+void TGIFSubImage::StretchDraw(TCanvas &Canvas, const TRect &Rect, bool DoTransparent, bool DoTile)
+{
+    TBitmap *Bitmap = GetBitmap();
+    if (!Bitmap || Rect.IsEmpty())
+        return;
+    std::unique_ptr<TBitmap> Plain;
+    if (!DoTransparent && Bitmap->Transparent()) {
+        const int T = TransparentIndex(*this);
+        const TGIFColorMap &Map = ActiveColorMap();
+        Plain = Unmasked(*Bitmap, T < Map.Count() ? Map.Data()[T] : TGIFColor{});
+        Bitmap = Plain.get();
+    }
+    if (!DoTile) {
+        Canvas.StretchDraw(Rect, Bitmap);
+    } else {
+        // One repetition per logical screen, the frame at its own place in each.
+        const int StepX = FImage && FImage->Width() > 0 ? FImage->Width() : Width();
+        const int StepY = FImage && FImage->Height() > 0 ? FImage->Height() : Height();
+        for (int TileY = Rect.Top; TileY < Rect.Bottom; TileY += StepY)
+            for (int TileX = Rect.Left; TileX < Rect.Right; TileX += StepX) {
+                const TRect Place = Bounds(TileX + Left(), TileY + Top(), Width(), Height());
+                const TRect Visible = Intersect(Place, Rect);
+                if (Visible.IsEmpty())
+                    continue;
+                if (Visible == Place) {
+                    Canvas.Draw(Place.Left, Place.Top, Bitmap);
+                    continue;
+                }
+                const auto Part = CropBitmap(*Bitmap, {Visible.Left - Place.Left, Visible.Top - Place.Top,
+                                                       Visible.Right - Place.Left, Visible.Bottom - Place.Top});
+                Canvas.Draw(Visible.Left, Visible.Top, Part.get());
+            }
+    }
+}
