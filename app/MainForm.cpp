@@ -7,7 +7,9 @@
 
 #include "design/DreamDesigner.h"
 #include "design/PropEditor.h"
+#include "gif/GIFImage.h"
 #include "platform/Application.h"
+#include "platform/Bitmap.h"
 #include "platform/DCMemo.h"
 #include "platform/SyntaxParser.h"
 

@@ -5,6 +5,8 @@
 #include "DesignForm.h"
 
 #include "design/PropEditor.h"
+#include "gif/GIFImage.h"
+#include "platform/Bitmap.h"
 #include "platform/DCMemo.h"
 #include "richview/RVHelpTexts.h"
 #include "richview/RichView.h"
@@ -69,6 +71,9 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
     Font()->SetHeight(-11);
     SetClientSize(593, 355);
 
+    // The script engine first: the Options page binds an editor to it.
+    Scripter = new TDCScripter(this);
+    Scripter->SetName("Scripter");
     CreateAdPlaces();
     PageControl1 = Make<TPageControl>(this, this, "PageControl1", 0, 64, 593, 244);
     TabSheet1 = MakePage(this, PageControl1, "TabSheet1", "Frames");
@@ -83,8 +88,6 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
     Timer2->SetName("Timer2");
     Timer2->SetInterval(TickInterval);
     Timer2->SetOnTimer(TNotifyEvent(this, &TMainForm::Timer2Timer));
-    Scripter = new TDCScripter(this);
-    Scripter->SetName("Scripter");
     SetHelpStyles(RVStyle1);
 
     OnCreate = TNotifyEvent(this, &TMainForm::FormCreate);
@@ -153,6 +156,7 @@ void TMainForm::CreateFramePanel()
     TreeView->OnDeletion = TTVChangedEvent(this, &TMainForm::TreeViewDeletion);
     Label1 = AddLabel(GroupBox1, "Label1", "Show Frame ", 8, 144);
     PeriodEdit = Make<TEdit>(this, GroupBox1, "PeriodEdit", 72, 140, 57, 21);
+    PeriodEdit->SetText("");
     PeriodEdit->OnChange = TNotifyEvent(this, &TMainForm::PeriodEditChange);
     Label2 = AddLabel(GroupBox1, "Label2", "Seconds ", 136, 144);
     DuplicateFrameButton =
@@ -179,6 +183,7 @@ void TMainForm::CreatePages()
     DCMemo1->SetName("DCMemo1");
     DCMemo1->SetParent(CodeSheet);
     DCMemo1->SetAlign(alClient);
+    DCMemo1->SetText("");   // naming a control gave it its name as text
     DCMemo1->SetColor(clWhite);
     DCMemo1->Font()->SetColor(clBlack);
     CreateOptionsPage();

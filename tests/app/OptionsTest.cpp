@@ -49,8 +49,8 @@ TEST_F(MainWindow, TheFirstRunColoursDelphiScriptAndWritesTheSixtyOneByteFile)
 
 TEST_F(MainWindow, OptionsAreReadOnceAtTheFirstPaintAfterCreation)
 {
-    WriteOptions(Fields({"Default", "JavaScript", "False", "4", "5", "False", "False"}));
     Shutdown();
+    WriteOptions(Fields({"Default", "JavaScript", "False", "4", "5", "False", "False"}));
     OptionsLoaded = false;
     MainForm = new TMainForm(Application);   // FormCreate has not run: painting does nothing
     BannerForm = new TBannerForm(Application);
