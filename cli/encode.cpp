@@ -4,7 +4,7 @@
 
 #include "gif/FramePipeline.h"
 
-#include "platform/ImageFile.h"
+#include "platform/Picture.h"
 
 #include <cstdio>
 #include <iostream>
@@ -125,11 +125,21 @@ bool ParseArguments(const std::vector<std::string> &Args, TEncodeOptions &O)
     return true;
 }
 
+// Any format the picture system knows, by the file's extension; a GIF gives its first frame on
+// its logical screen.
 void LoadImage(const std::string &FileName, TBitmap &Bitmap)
 {
-    LoadBitmapFromImageFile(FileName, Bitmap);
+    try {
+        TPicture Picture;
+        Picture.LoadFromFile(FileName);
+        Bitmap.Assign(Picture.Graphic());
+    } catch (const EFOpenError &) {
+        throw;
+    } catch (const Exception &E) {
+        throw EInvalidGraphic("Cannot read image \"" + FileName + "\": " + E.Message());
+    }
     if (Bitmap.Empty())
-        throw Exception("Cannot read image \"" + FileName + "\": the image is empty");
+        throw EInvalidGraphic("Cannot read image \"" + FileName + "\": the image is empty");
 }
 
 class TProgressLine {

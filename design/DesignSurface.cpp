@@ -1,19 +1,29 @@
 #include "DesignSurface.h"
 
+#include "DesignMarks.h"
 #include "DreamDesigner.h"
 #include "platform/Forms.h"
 
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+constexpr int HandleSize = 5;
+
+} // namespace
+
 TDesignSurface::TDesignSurface(TDreamDesigner &Designer) : FDesigner(Designer), FForm(*Designer.Form())
 {
-    // The start hot key has to be seen while nothing is being designed: watch the form's keys.
+    // The start hot key has to be seen while nothing is being designed, and the grid follows
+    // the form's size: watch the form's messages.
     FOldWindowProc = FForm.WindowProc;
     FForm.WindowProc = [this](TMessage &Message) {
         if (!FDesigner.Active() && KeyMessage(Message))
             return;
         FOldWindowProc(Message);
+        if (Message.Msg == WM_SIZE)
+            UpdateGrid();
     };
 }
 
@@ -30,18 +40,98 @@ void TDesignSurface::Modified()
 void TDesignSurface::ActiveChanged()
 {
     FShiftDown = FCtrlDown = false;
-    Invalidate();
+    FDrag = drNone;
+    UpdateMarks();
 }
 
 void TDesignSurface::SelectionChanged()
 {
-    Invalidate();
+    UpdateHandles();
 }
 
 void TDesignSurface::Invalidate()
 {
+    UpdateMarks();
     FForm.Invalidate();
 }
+
+void TDesignSurface::UpdateMarks()
+{
+    UpdateGrid();
+    UpdateHandles();
+    if (!FDesigner.Active())
+        FRubber.clear();
+}
+
+void TDesignSurface::UpdateGrid()
+{
+    if (!FDesigner.Active() || !FDesigner.ShowGrid()) {
+        FGrid.reset();
+        return;
+    }
+    if (!FGrid) {
+        FGrid = std::make_unique<TDesignGrid>(nullptr);
+        FGrid->SetParent(&FForm);
+    }
+    FGrid->StepX = FDesigner.GridStepX();
+    FGrid->StepY = FDesigner.GridStepY();
+    FGrid->SetBounds(0, 0, FForm.ClientWidth(), FForm.ClientHeight());
+    FGrid->SendToBack();
+    FGrid->Invalidate();
+}
+
+// Eight handles around each selected control, in form coordinates on top of everything; black
+// when one control is selected (they size it), grey around a multiple selection.
+void TDesignSurface::UpdateHandles()
+{
+    std::vector<TControl *> Targets;
+    if (FDesigner.Active())
+        for (TComponent *C : FDesigner.Selection())
+            if (auto *Control = dynamic_cast<TControl *>(C); Control && Control->Parent())
+                Targets.push_back(Control);
+    FHandles.resize(Targets.size() * 8);
+    for (size_t T = 0; T < Targets.size(); ++T) {
+        TControl *C = Targets[T];
+        const TPoint O = ToForm(C->Parent(), {C->Left(), C->Top()});
+        const int X[3] = {O.X - HandleSize / 2, O.X + C->Width() / 2 - HandleSize / 2, O.X + C->Width() - HandleSize / 2 - 1};
+        const int Y[3] = {O.Y - HandleSize / 2, O.Y + C->Height() / 2 - HandleSize / 2, O.Y + C->Height() - HandleSize / 2 - 1};
+        static const int Column[8] = {0, 1, 2, 2, 2, 1, 0, 0};
+        static const int Row[8] = {0, 0, 0, 1, 2, 2, 2, 1};
+        for (int E = 0; E < 8; ++E) {
+            auto &H = FHandles[T * 8 + size_t(E)];
+            if (!H) {
+                H = std::make_unique<TDesignMark>(nullptr);
+                H->SetParent(&FForm);
+                H->SetDesigning(true);
+            }
+            H->Edge = Targets.size() == 1 ? E : -1;
+            H->Target = C;
+            H->SetColor(Targets.size() == 1 ? clBlack : clGray);
+            H->SetBounds(X[Column[E]], Y[Row[E]], HandleSize, HandleSize);
+            H->BringToFront();
+        }
+    }
+}
+
+void TDesignSurface::ShowRubber(const TRect &R)
+{
+    if (FRubber.empty())
+        for (int I = 0; I < 4; ++I) {
+            FRubber.push_back(std::make_unique<TDesignMark>(nullptr));
+            FRubber.back()->SetParent(&FForm);
+            FRubber.back()->SetDesigning(true);
+            FRubber.back()->SetColor(clGray);
+        }
+    const int W = std::max(1, R.Width()), H = std::max(1, R.Height());
+    FRubber[0]->SetBounds(R.Left, R.Top, W, 1);
+    FRubber[1]->SetBounds(R.Left, R.Bottom, W, 1);
+    FRubber[2]->SetBounds(R.Left, R.Top, 1, H);
+    FRubber[3]->SetBounds(R.Right, R.Top, 1, H);
+    for (auto &M : FRubber)
+        M->BringToFront();
+}
+
+// ---- geometry -----------------------------------------------------------------------------------------
 
 TShiftState TDesignSurface::KeyShift() const
 {
@@ -77,78 +167,12 @@ TRect TDesignSurface::PlacementBounds(const TControl &Control, TRect Bounds) con
     return {Left, Top, std::max(Left + 1, SnapX(Bounds.Right)), std::max(Top + 1, SnapY(Bounds.Bottom))};
 }
 
-// ---- messages ---------------------------------------------------------------------------------------
-
-bool TDesignSurface::IsDesignMsg(TControl *Sender, TMessage &Message)
+TPoint TDesignSurface::ToForm(const TControl *Sender, TPoint P) const
 {
-    if (KeyMessage(Message))
-        return true;
-    // Everything else the user does to a designed control belongs to the designer.
-    const uint32_t M = Message.Msg;
-    if (M == WM_KEYDOWN || M == WM_KEYUP || M == WM_SYSKEYDOWN || M == WM_SYSKEYUP || M == WM_CHAR)
-        return true;
-    if (M == WM_LBUTTONDOWN) {
-        if (Sender != &FForm) {
-            if (Message.WParam & MK_SHIFT)
-                FDesigner.ToggleSelection(Sender);
-            else if (!FDesigner.IsSelected(Sender))
-                FDesigner.Select(Sender);
-        } else {
-            FDesigner.ClearSelection();
-        }
-        return true;
-    }
-    return M >= WM_MOUSEMOVE && M <= WM_MBUTTONDBLCLK;
+    return FForm.ScreenToClient(Sender->ClientToScreen(P));
 }
 
-// Keys of the designer: modifier tracking, the hot keys, and while active the editing keys.
-bool TDesignSurface::KeyMessage(TMessage &Message)
+TPoint TDesignSurface::FormToClient(const TWinControl *Control, TPoint P) const
 {
-    const bool Down = Message.Msg == WM_KEYDOWN || Message.Msg == WM_SYSKEYDOWN;
-    const bool Up = Message.Msg == WM_KEYUP || Message.Msg == WM_SYSKEYUP;
-    if (!Down && !Up)
-        return false;
-    uint16_t Key = uint16_t(Message.WParam);
-    if (Key == VK_SHIFT)
-        FShiftDown = Down;
-    if (Key == VK_CONTROL)
-        FCtrlDown = Down;
-    if (!Down)
-        return FDesigner.Active();
-    TShiftState Shift = KeyShift();
-    if (Message.Msg == WM_SYSKEYDOWN)
-        Shift += ssAlt;
-    if (FDesigner.HotKey(Key, Shift))
-        return true;
-    if (!FDesigner.Active())
-        return false;
-    FDesigner.OnKeyDown(&FDesigner, Key, Shift);
-    if (Key == VK_DELETE)
-        FDesigner.DeleteSelection();
-    else if (Key == VK_ESCAPE)
-        FDesigner.ClearSelection();
-    else
-        ArrowKey(Key, Shift);
-    return true;
-}
-
-// Ctrl+arrows move the selection by one pixel, Shift+arrows size it by one pixel; plain arrows
-// move it by one grid step.
-bool TDesignSurface::ArrowKey(uint16_t Key, TShiftState Shift)
-{
-    int DX = 0, DY = 0;
-    switch (Key) {
-    case VK_LEFT: DX = -1; break;
-    case VK_RIGHT: DX = 1; break;
-    case VK_UP: DY = -1; break;
-    case VK_DOWN: DY = 1; break;
-    default: return false;
-    }
-    if (Shift.Contains(ssShift))
-        FDesigner.SizeSelection(DX, DY);
-    else if (Shift.Contains(ssCtrl))
-        FDesigner.MoveSelection(DX, DY);
-    else
-        FDesigner.MoveSelection(DX * FDesigner.GridStepX(), DY * FDesigner.GridStepY());
-    return true;
+    return Control->ScreenToClient(FForm.ClientToScreen(P));
 }

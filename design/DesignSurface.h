@@ -1,12 +1,18 @@
-// What the designer does with the messages of the form it designs: mouse placement, selection,
-// dragging and sizing, the keys, and the grid. It is the form's designer hook while the designer
-// is active; the hot key also reaches it while inactive, through the form's message chain.
+// What the designer does with the messages of the form it designs: placing, selecting,
+// dragging and sizing with the mouse, the keys, and the marks it draws (grid, grab handles,
+// rubber band). It is the form's designer hook while the designer is active; the hot key also
+// reaches it while inactive, through the form's message chain.
 #pragma once
 
 #include "platform/Controls.h"
 
+#include <memory>
+#include <vector>
+
 class TDreamDesigner;
 class TCustomForm;
+class TDesignMark;
+class TDesignGrid;
 
 class TDesignSurface : public TDesignerHook {
 public:
@@ -15,7 +21,6 @@ public:
 
     bool IsDesignMsg(TControl *Sender, TMessage &Message) override;
     void Modified() override;
-    void PaintGrid() override {}
 
     // The designer's state changed.
     void ActiveChanged();
@@ -28,10 +33,34 @@ public:
     int SnapX(int X) const;
     int SnapY(int Y) const;
 
+    // The grab handles shown now (eight per selected control), for tests and tools.
+    const std::vector<std::unique_ptr<TDesignMark>> &Handles() const { return FHandles; }
+    TDesignGrid *Grid() const { return FGrid.get(); }
+
 private:
+    enum TDrag { drNone, drMove, drSize, drRubber, drPlace };
+
     bool KeyMessage(TMessage &Message);
     bool ArrowKey(uint16_t Key, TShiftState Shift);
+    void SelectNeighbour(int DX, int DY);
     TShiftState KeyShift() const;
+
+    TPoint ToForm(const TControl *Sender, TPoint P) const;
+    TPoint FormToClient(const TWinControl *Control, TPoint P) const;
+    void MouseDown(TControl *Sender, TPoint P, bool Shift);
+    void MouseMove(TPoint P);
+    void MouseUp(TPoint P);
+    void DragMove(TPoint P);
+    void DragSize(TPoint P);
+    void Changing();
+    void FinishRubber(TPoint P);
+    void FinishPlace(TPoint P);
+    TWinControl *ContainerAt(TControl *Sender) const;
+
+    void UpdateMarks();
+    void UpdateGrid();
+    void UpdateHandles();
+    void ShowRubber(const TRect &R);
 
     TDreamDesigner &FDesigner;
     TCustomForm &FForm;
@@ -39,4 +68,15 @@ private:
     // Modifier keys, followed from their key messages (and mouse messages' key bits).
     bool FShiftDown = false;
     bool FCtrlDown = false;
+
+    TDrag FDrag = drNone;
+    TPoint FStart;                      // form coordinates where the drag began
+    bool FChanged = false;              // the drag has changed something (one undo step)
+    bool FRubberAdds = false;
+    TDesignMark *FSizeHandle = nullptr;
+    TWinControl *FPlaceParent = nullptr;
+    std::vector<std::pair<TControl *, TRect>> FStartBounds;
+    std::unique_ptr<TDesignGrid> FGrid;
+    std::vector<std::unique_ptr<TDesignMark>> FHandles;
+    std::vector<std::unique_ptr<TDesignMark>> FRubber;
 };

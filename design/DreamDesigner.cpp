@@ -1,6 +1,8 @@
 #include "DreamDesigner.h"
 
 #include "DesignClipboard.h"
+#include "DesignPalette.h"
+#include "DesignerTools.h"
 #include "DesignState.h"
 #include "DesignSurface.h"
 #include "DesignUndo.h"
@@ -82,8 +84,10 @@ TDreamDesigner::TDreamDesigner(TComponent *AOwner)
         if (auto *Other = dynamic_cast<TDreamDesigner *>(Form->Components(I)); Other && Other != this && Other->FForm)
             Form = nullptr;
     FForm = Form;
-    if (FForm)
+    if (FForm) {
         FSurface = std::make_unique<TDesignSurface>(*this);
+        FTools = std::make_unique<TStandardDesignerTools>();
+    }
 }
 
 TDreamDesigner::~TDreamDesigner()
@@ -102,8 +106,10 @@ void TDreamDesigner::SetActive(bool Value)
     if (FActive == Value || !FForm)
         return;
     FActive = Value;
-    if (!Value)
+    if (!Value) {
         ClearSelection();
+        FPlacingClass.clear();
+    }
     FForm->SetDesigner(Value ? FSurface.get() : nullptr);
     FForm->SetDesigning(Value);
     FSurface->ActiveChanged();
@@ -202,6 +208,15 @@ void TDreamDesigner::ToolsChanged()
 {
     if (FTools && !ComponentState().Contains(csLoading))
         FTools->Update(*this, FActive);
+}
+
+void TDreamDesigner::SetPlacingClass(const String &ClassName)
+{
+    if (!ClassName.empty() && !PaletteOffers(*FPaletteOptions, ClassName))
+        throw EDesignError("The palette does not offer " + ClassName);
+    FPlacingClass = ClassName;
+    if (FTools)
+        FTools->PlacingChanged(*this);
 }
 
 // ---- selection ------------------------------------------------------------------------------------

@@ -64,6 +64,8 @@ public:
     // The selection or a designed property changed.
     virtual void SelectionChanged(TDreamDesigner &Designer) {}
     virtual void DesignChanged(TDreamDesigner &Designer) {}
+    // The class to place changed (a placement ends it).
+    virtual void PlacingChanged(TDreamDesigner &Designer) {}
 };
 
 class TDreamDesigner : public TComponent {
@@ -148,6 +150,11 @@ public:
     void BringToFront();
     void SendToBack();
 
+    // The class the next click or drag on the form places (the palette's choice); empty while
+    // selecting. EDesignError for a class the palette does not offer.
+    const String &PlacingClass() const { return FPlacingClass; }
+    void SetPlacingClass(const String &ClassName);
+
     // Places a new component of ClassName on Parent (the form when null) with the given bounds
     // (snapped when SnapToGrid), named uniquely, and selects it; answers it.
     TComponent *PlaceComponent(const String &ClassName, TWinControl *Parent, TRect Bounds);
@@ -180,9 +187,12 @@ public:
     // form's class with no owner.
     std::function<TComponent *()> OnCreateReference;
 
-    // Tool windows; the designer starts without any (a program installs its own).
+    // Tool windows; the designer starts with the standard ones (DesignerTools.h).
     void SetTools(std::unique_ptr<TDesignerTools> Tools);
     TDesignerTools *Tools() const { return FTools.get(); }
+
+    // What handles mouse and keys on the form, and the marks it draws.
+    TDesignSurface *Surface() const { return FSurface.get(); }
 
     TNotifyEvent OnChange;            // a design change
     TNotifyEvent OnSelectionChange;   // the selection changed
@@ -219,6 +229,7 @@ private:
     std::unique_ptr<TStringList> FLimitInfos;
     std::vector<TComponent *> FSelection;
     std::vector<TComponent *> FLastPasted;
+    String FPlacingClass;
     std::unique_ptr<TDesignUndo> FUndo;
     std::unique_ptr<TDesignSurface> FSurface;
     std::unique_ptr<TDesignerTools> FTools;

@@ -22,6 +22,29 @@ private:
     bool &FFlag;
 };
 
+// A colour that no table of the document holds, nor Also: it marks the parts of the painters'
+// bitmap that show the canvas underneath. clNone when every candidate is taken.
+TColor UnusedDocumentColor(TGIFImage &Image, TColor Also)
+{
+    std::vector<bool> Taken(256 * 4, false); // candidates (1 + G, 254 - G, B) for G < 4
+    auto Mark = [&Taken](TGIFColor C) {
+        if (C.Red >= 1 && C.Red <= 4 && C.Green == 255 - C.Red)
+            Taken[size_t((C.Red - 1) * 256 + C.Blue)] = true;
+    };
+    Mark(GIFColorFromValue(uint32_t(ColorToRGB(Also))));
+    auto MarkAll = [&Mark](const TGIFColorMap &Map) {
+        for (int I = 0; I < Map.Count(); ++I)
+            Mark(Map.Data()[I]);
+    };
+    MarkAll(Image.GlobalColorMap());
+    for (int I = 0; I < Image.Images().Count(); ++I)
+        MarkAll(Image.Images().GetImage(I)->ColorMap());
+    for (size_t I = 0; I < Taken.size(); ++I)
+        if (!Taken[I])
+            return RGB(uint8_t(1 + I / 256), uint8_t(254 - I / 256), uint8_t(I % 256));
+    return clNone;
+}
+
 } // namespace
 
 void TGIFImage::Changed()
@@ -41,8 +64,10 @@ void TGIFImage::Draw(TCanvas &Canvas, const TRect &Rect)
         DrawAnimated(Canvas, Rect);
 }
 
-// The painter plays on a bitmap of Rect's size that starts as a copy of the canvas under Rect;
-// the canvas is given that bitmap. With goDirectDraw the painter plays on the canvas itself.
+// The painter plays on a bitmap of Rect's size that starts out in a colour no frame uses; the
+// canvas is given that bitmap with that colour left out, so it shows through wherever no frame
+// has painted, as it would under a still document. With goDirectDraw the painter plays on the
+// canvas itself.
 void TGIFImage::DrawAnimated(TCanvas &Canvas, const TRect &Rect)
 {
     const bool Direct = FDrawOptions.Contains(goDirectDraw);
@@ -57,7 +82,13 @@ void TGIFImage::DrawAnimated(TCanvas &Canvas, const TRect &Rect)
             }
             const TRect Local{0, 0, Rect.Width(), Rect.Height()};
             FPaintBitmap = std::make_unique<TBitmap>(Rect.Width(), Rect.Height(), pf24bit);
-            FPaintBitmap->Canvas()->CopyRect(Local, &Canvas, Rect);
+            const TColor Key = UnusedDocumentColor(*this, GIFPaintBackground(*this));
+            FPaintBitmap->Canvas()->Brush()->SetColor(Key == clNone ? GIFPaintBackground(*this) : Key);
+            FPaintBitmap->Canvas()->FillRect(Local);
+            if (Key != clNone) {
+                FPaintBitmap->SetTransparentColor(Key);
+                FPaintBitmap->SetTransparent(true);
+            }
             InternalPaint(true, *FPaintBitmap->Canvas(), Local, FDrawOptions, &Canvas, Rect);
         }
         if (Direct)

@@ -148,6 +148,14 @@ void TQtImage::Assign(const TGraphic *Source)
     Changed();
 }
 
+void TQtImage::AssignTo(TPersistent *Dest) const
+{
+    if (auto *Target = dynamic_cast<TBitmap *>(Dest))
+        Target->Assign(static_cast<const TGraphic *>(&FBitmap));
+    else
+        TGraphic::AssignTo(Dest);
+}
+
 void TQtImage::Draw(TCanvas &Canvas, const TRect &Rect)
 {
     FBitmap.Draw(Canvas, Rect);

@@ -55,6 +55,8 @@ public:
     void LoadFromStream(TStream &Stream) override;
     void SaveToStream(TStream &Stream) override;
     void Assign(const TGraphic *Source) override;
+    // A bitmap receives the image; other destinations cannot take it.
+    void AssignTo(TPersistent *Dest) const override;
     void Draw(TCanvas &Canvas, const TRect &Rect) override;
     TBitmap &Bitmap() { return FBitmap; }
 

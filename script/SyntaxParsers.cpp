@@ -320,6 +320,40 @@ PLAKORA_PUBLISH(TJavaScriptParser, P) {}
 
 TJavaScriptParser::TJavaScriptParser(TComponent *AOwner) : TScriptSyntaxParser(AOwner, JavaScriptRules) {}
 
+// A slash where a value is expected opens a regular expression literal ("x = /a'b/g"), coloured
+// as a string so that quotes inside it do not open one. After a value it divides.
+bool TJavaScriptParser::ScanSpecial(TLineScanner &Scan, TLineState &) const
+{
+    if (Scan.Peek() != '/' || Scan.Peek(1) == '/' || Scan.Peek(1) == '*')
+        return false;
+    size_t Before = Scan.Pos;
+    while (Before > 0 && IsBlank(Scan.Line()[Before - 1]))
+        --Before;
+    if (Before > 0 && std::string_view("(,=:[!&|?{};+-*%<>~^").find(Scan.Line()[Before - 1]) == std::string_view::npos)
+        return false;
+    size_t End = Scan.Pos + 1;
+    bool InClass = false;
+    for (; End < Scan.Line().size(); ++End) {
+        const char C = Scan.Line()[End];
+        if (C == '\\')
+            ++End;
+        else if (C == '[')
+            InClass = true;
+        else if (C == ']')
+            InClass = false;
+        else if (C == '/' && !InClass)
+            break;
+    }
+    if (End >= Scan.Line().size())
+        return false;   // no closing slash on the line: a plain symbol
+    const size_t Start = Scan.Pos;
+    Scan.Pos = End + 1;
+    while (IsWordChar(Scan.Peek()))
+        ++Scan.Pos;   // flags
+    Scan.Emit(Start, tkString);
+    return true;
+}
+
 // ---- PerlScript -----------------------------------------------------------------------------------------
 
 namespace {

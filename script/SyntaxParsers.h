@@ -90,6 +90,9 @@ class TJavaScriptParser : public TScriptSyntaxParser {
     PLAKORA_CLASS(TJavaScriptParser, TScriptSyntaxParser)
 public:
     explicit TJavaScriptParser(TComponent *AOwner);
+
+protected:
+    bool ScanSpecial(TLineScanner &Scan, TLineState &State) const override;
 };
 
 class TPerlParser : public TScriptSyntaxParser {

@@ -1,10 +1,12 @@
 // The banner form: its settings, the global reference, frame states written as a descendant of a
 // fresh banner form and read back, clearing, the check after a paste and the Edit menu refresh.
 #include "app/DesignForm.h"
+#include "design/DesignPalette.h"
 #include "platform/Clipboard.h"
 #include "platform/ExtCtrls.h"
 #include "platform/Filer.h"
 #include "platform/ObjectText.h"
+#include "platform/Properties.h"
 #include "platform/StdCtrls.h"
 
 #include <gtest/gtest.h>
@@ -265,4 +267,31 @@ TEST_F(BannerFormTest, EditMenuFollowsTheLiveDesigner)
     TMemoryStream M;
     Fresh.SaveBannerState(M);
     EXPECT_EQ(Seen.back(), (TEditMenuState{false, true, false, true})) << "the live form has the last word";
+}
+
+TEST_F(BannerFormTest, EveryPaletteComponentSurvivesSaveAndLoad)
+{
+    const std::vector<TPalettePage> Pages = PalettePages(*Form->DreamDesigner->PaletteOptions());
+    ASSERT_GE(Pages.size(), 4u);
+    EXPECT_EQ(Pages[0].Name, "Standard");
+    EXPECT_EQ(Pages[3].Name, "Win3.1");
+    EXPECT_GE(Pages[0].Classes.size(), 12u);
+    std::vector<String> Names;
+    int X = 0;
+    for (const TPalettePage &Page : Pages)
+        for (const String &Class : Page.Classes) {
+            TComponent *C = Form->DreamDesigner->PlaceComponent(Class, nullptr, {X, 8, 0, 0});
+            X += 16;
+            Names.push_back(C->Name());
+            SetPropText(C, "Tag", "7");
+        }
+    const String State = SavedState(*Form);
+    Form->ClearBanner();
+    LoadState(*Form, State);
+    for (const String &Name : Names) {
+        TComponent *C = Form->FindComponent(Name);
+        ASSERT_NE(C, nullptr) << Name;
+        EXPECT_EQ(C->Tag(), 7) << Name;
+    }
+    EXPECT_TRUE(SavedState(*Form) == State) << StateText(State);
 }

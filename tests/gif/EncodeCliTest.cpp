@@ -77,8 +77,9 @@ TEST_F(EncodeCli, ReadsImagesOfSeveralFormats)
         for (int I = 0; I < 32; ++I)
             Out << char(I == 0 ? 255 : 0) << char(0) << char(I == 0 ? 0 : 255); // red corner, blue rest
     }
+    // A GIF gives its first frame (white), not the one that follows (black).
     std::string Gif = (Dir / "c.gif").string();
-    ASSERT_EQ(Run(Frame("c.bmp", RGB(255, 255, 255)) + " -o " + Gif), 0);
+    ASSERT_EQ(Run(Frame("c.bmp", RGB(255, 255, 255)) + " " + Frame("d.bmp", RGB(0, 0, 0)) + " -o " + Gif), 0);
     std::string Out = (Dir / "out.gif").string();
     ASSERT_EQ(Run(Bmp + " " + Ppm + " " + Gif + " -o " + Out), 0);
     std::ifstream In(Out, std::ios::binary);

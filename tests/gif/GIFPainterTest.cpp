@@ -327,6 +327,21 @@ TEST(GIFDraw, PictureShowsTheAnimationAndHearsEachNewFrame)
     EXPECT_EQ(Shown->PainterCount(), 1); // the same painter plays on
 }
 
+TEST(GIFDraw, AnimationShowsTheCanvasThroughTransparentAndClearedAreas)
+{
+    // Frame 0 leaves its first pixel transparent and clears itself away; frame 1 covers x = 1.
+    auto Doc = MakeDocument(2, 1, {{Bounds(0, 0, 2, 1), {0, 1}, 0, dmBackground}, {Bounds(1, 0, 1, 1), {2}}});
+    auto Target = Canvas(2, 1);
+    Target->Canvas()->StretchDraw({0, 0, 2, 1}, Doc.get());
+    EXPECT_EQ(Row(*Target, 0), (std::vector<TColor>{Under, C(Red)}));
+    ASSERT_NE(Doc->Painter(), nullptr);
+    Doc->Painter()->Step();
+    // Drawn over another background this time: the canvas shows wherever no frame is.
+    Target = Canvas(2, 1, RGB(1, 2, 3));
+    Target->Canvas()->StretchDraw({0, 0, 2, 1}, Doc.get());
+    EXPECT_EQ(Row(*Target, 0), (std::vector<TColor>{RGB(1, 2, 3), C(Green)}));
+}
+
 TEST(GIFDraw, RenderedFramesFollowTheColourTablesWhenTheyAreRewritten)
 {
     // Optimising rewrites tables and pixels while frames are rendered and a painter plays.

@@ -305,6 +305,19 @@ TEST(DCMemo, ColouringFollowsACommentOverLinesAndForgetsAFreedParser)
     EXPECT_EQ(StyleAt(M, 5), tkText);
 }
 
+TEST(DCMemo, DrawsItsTextAtTheFontsPixelHeight)
+{
+    TDCMemo M(nullptr);
+    M.SetText("begin");
+    EXPECT_EQ(M.Font()->Name(), "Courier New");
+    for (int Height : {-13, -20}) {
+        M.Font()->SetHeight(Height);
+        const long Line = Sci(M)->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0UL);
+        EXPECT_GE(Line, -Height) << Height;
+        EXPECT_LE(Line, -Height * 3 / 2) << Height;
+    }
+}
+
 TEST(DCMemo, StreamsWithItsLinesAndSettings)
 {
     TForm F(nullptr);

@@ -72,6 +72,9 @@ const TCase Cases[] = {
      "I:a C:/* one | C:two */ I:b C:// c | I:$el Y:= N:0x1F Y:;"},
     {"JavaScript", {"s = `x", "y` + \"z\\", "w\";"}, "I:s Y:= S:`x | S:y` Y:+ S:\"z\\ | S:w\" Y:;"},
     {"JavaScript", {"s = \"open", "t"}, "I:s Y:= S:\"open | I:t"},
+    // a slash where a value is expected opens a regular expression; after a value it divides
+    {"JavaScript", {"t = s.replace(/[\"/]'/g, x) / 2;"},
+     "I:t Y:= I:s Y:. I:replace Y:( S:/[\"/]'/g Y:, I:x Y:) Y:/ N:2 Y:;"},
     // PerlScript: # comments, sigils, $# and punctuation variables, % as an operator, strings over
     // lines, documentation blocks.
     {"Perl", {"my $x = $BannerForm->{Tag} % 2; # rest"},

@@ -1,0 +1,36 @@
+#include "DesignMarks.h"
+
+#include "platform/Canvas.h"
+#include "platform/Properties.h"
+
+PLAKORA_PUBLISH(TDesignMark, P) {}
+
+TDesignMark::TDesignMark(TComponent *AOwner) : TCustomControl(AOwner)
+{
+    SetColor(clBlack);
+    SetParentColor(false);
+}
+
+void TDesignMark::Paint()
+{
+    Canvas()->Brush()->SetColor(Color());
+    Canvas()->FillRect(ClientRect());
+}
+
+PLAKORA_PUBLISH(TDesignGrid, P) {}
+
+TDesignGrid::TDesignGrid(TComponent *AOwner) : TGraphicControl(AOwner)
+{
+    // Disabled, so the mouse over it reaches the form.
+    SetEnabled(false);
+}
+
+void TDesignGrid::Paint()
+{
+    // One dot per grid point: a few thousand on a banner.
+    TCanvas &C = *Canvas();
+    C.Brush()->SetColor(clBlack);
+    for (int Y = 0; Y < Height(); Y += StepY)
+        for (int X = 0; X < Width(); X += StepX)
+            C.FillRect({X, Y, X + 1, Y + 1});
+}

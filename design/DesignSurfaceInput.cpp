@@ -1,0 +1,283 @@
+// The designer's mouse and keys on the designed form.
+#include "DesignMarks.h"
+#include "DesignSurface.h"
+#include "DreamDesigner.h"
+#include "platform/Forms.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+TRect Normalized(TPoint A, TPoint B)
+{
+    return {std::min(A.X, B.X), std::min(A.Y, B.Y), std::max(A.X, B.X), std::max(A.Y, B.Y)};
+}
+
+bool Intersects(const TRect &A, const TRect &B)
+{
+    return A.Left < B.Right && B.Left < A.Right && A.Top < B.Bottom && B.Top < A.Bottom;
+}
+
+bool IsKeyMsg(uint32_t M)
+{
+    return M == WM_KEYDOWN || M == WM_KEYUP || M == WM_SYSKEYDOWN || M == WM_SYSKEYUP || M == WM_CHAR;
+}
+
+} // namespace
+
+bool TDesignSurface::IsDesignMsg(TControl *Sender, TMessage &Message)
+{
+    if (KeyMessage(Message) || IsKeyMsg(Message.Msg))
+        return true;
+    const uint32_t M = Message.Msg;
+    if (M < WM_MOUSEMOVE || M > WM_MBUTTONDBLCLK)
+        return false;
+    // Everything the mouse does to a designed control belongs to the designer.
+    const TPoint P = ToForm(Sender, {LoWordSigned(Message.LParam), HiWordSigned(Message.LParam)});
+    FShiftDown = (Message.WParam & MK_SHIFT) != 0;
+    FCtrlDown = (Message.WParam & MK_CONTROL) != 0;
+    if (M == WM_LBUTTONDOWN || M == WM_LBUTTONDBLCLK)
+        MouseDown(Sender, P, FShiftDown);
+    else if (M == WM_MOUSEMOVE && FDrag != drNone)
+        MouseMove(P);
+    else if (M == WM_LBUTTONUP && FDrag != drNone)
+        MouseUp(P);
+    return true;
+}
+
+// ---- mouse ---------------------------------------------------------------------------------------------
+
+// The windowed control new components go into when Sender is clicked: Sender itself when it takes
+// controls, else the one it sits on.
+TWinControl *TDesignSurface::ContainerAt(TControl *Sender) const
+{
+    for (TControl *C = Sender; C; C = C->Parent())
+        if (auto *W = dynamic_cast<TWinControl *>(C);
+            W && (W == &FForm || (FDesigner.IsDesignable(W) && W->ControlStyle().Contains(csAcceptsControls))))
+            return W;
+    return &FForm;
+}
+
+void TDesignSurface::MouseDown(TControl *Sender, TPoint P, bool Shift)
+{
+    FStart = P;
+    FChanged = false;
+    FStartBounds.clear();
+    if (auto *Mark = dynamic_cast<TDesignMark *>(Sender); Mark && Mark->Edge >= 0 && Mark->Target) {
+        FDrag = drSize;
+        FSizeHandle = Mark;
+        FStartBounds.emplace_back(Mark->Target, Mark->Target->BoundsRect());
+        return;
+    }
+    if (!FDesigner.PlacingClass().empty()) {
+        FDrag = drPlace;
+        FPlaceParent = ContainerAt(Sender);
+        return;
+    }
+    if (!FDesigner.IsDesignable(Sender)) {
+        FDrag = drRubber;
+        FRubberAdds = Shift;
+        if (!Shift)
+            FDesigner.ClearSelection();
+        return;
+    }
+    if (Shift)
+        FDesigner.ToggleSelection(Sender);
+    else if (!FDesigner.IsSelected(Sender))
+        FDesigner.Select(Sender);
+    if (!FDesigner.IsSelected(Sender)) {
+        FDrag = drNone;
+        return;
+    }
+    FDrag = drMove;
+    for (TComponent *C : FDesigner.Selection())
+        if (auto *Control = dynamic_cast<TControl *>(C))
+            FStartBounds.emplace_back(Control, Control->BoundsRect());
+}
+
+void TDesignSurface::MouseMove(TPoint P)
+{
+    switch (FDrag) {
+    case drMove: DragMove(P); break;
+    case drSize: DragSize(P); break;
+    case drRubber:
+    case drPlace: ShowRubber(Normalized(FStart, P)); break;
+    case drNone: break;
+    }
+}
+
+void TDesignSurface::MouseUp(TPoint P)
+{
+    MouseMove(P);
+    const TDrag Drag = FDrag;
+    FDrag = drNone;
+    FRubber.clear();
+    if ((Drag == drMove || Drag == drSize) && FChanged)
+        FDesigner.EndChange();
+    else if (Drag == drRubber)
+        FinishRubber(P);
+    else if (Drag == drPlace)
+        FinishPlace(P);
+}
+
+// The first change of a drag opens its undo step; the drag is one step.
+void TDesignSurface::Changing()
+{
+    if (!FChanged)
+        FDesigner.BeginChange();
+    FChanged = true;
+}
+
+void TDesignSurface::DragMove(TPoint P)
+{
+    if (FStartBounds.empty())
+        return;
+    // The control grabbed first lands on the grid; the others keep their distance to it.
+    const TRect &First = FStartBounds.front().second;
+    const int DX = SnapX(First.Left + P.X - FStart.X) - First.Left;
+    const int DY = SnapY(First.Top + P.Y - FStart.Y) - First.Top;
+    const bool Moves = std::any_of(FStartBounds.begin(), FStartBounds.end(), [&](const auto &S) {
+        return S.first->Left() != S.second.Left + DX || S.first->Top() != S.second.Top + DY;
+    });
+    if (!Moves)
+        return;
+    Changing();
+    for (auto &[C, R] : FStartBounds)
+        C->SetBounds(R.Left + DX, R.Top + DY, R.Width(), R.Height());
+    UpdateHandles();
+}
+
+void TDesignSurface::DragSize(TPoint P)
+{
+    if (FStartBounds.empty() || !FSizeHandle)
+        return;
+    auto &[C, R] = FStartBounds.front();
+    const int E = FSizeHandle->Edge;
+    const int DX = P.X - FStart.X, DY = P.Y - FStart.Y;
+    TRect N = R;
+    if (E == 0 || E == 6 || E == 7)
+        N.Left = std::min(SnapX(R.Left + DX), R.Right);
+    if (E == 2 || E == 3 || E == 4)
+        N.Right = std::max(SnapX(R.Right + DX), N.Left);
+    if (E == 0 || E == 1 || E == 2)
+        N.Top = std::min(SnapY(R.Top + DY), R.Bottom);
+    if (E == 4 || E == 5 || E == 6)
+        N.Bottom = std::max(SnapY(R.Bottom + DY), N.Top);
+    if (N == C->BoundsRect())
+        return;
+    Changing();
+    C->SetBoundsRect(N);
+    UpdateHandles();
+}
+
+// Selects the controls the band touches among those sitting directly on the form.
+void TDesignSurface::FinishRubber(TPoint P)
+{
+    const TRect Band = Normalized(FStart, P);
+    std::vector<TComponent *> List;
+    if (FRubberAdds)
+        List = FDesigner.Selection();
+    for (int I = 0; I < FForm.ControlCount(); ++I)
+        if (TControl *C = FForm.Controls(I); FDesigner.IsDesignable(C) && Intersects(Band, C->BoundsRect()) &&
+                                              std::find(List.begin(), List.end(), C) == List.end())
+            List.push_back(C);
+    FDesigner.SetSelection(List);
+}
+
+// A click places the component at its own size, a drag with the dragged size.
+void TDesignSurface::FinishPlace(TPoint P)
+{
+    TWinControl *Parent = FPlaceParent ? FPlaceParent : &FForm;
+    const TPoint A = FormToClient(Parent, FStart), B = FormToClient(Parent, P);
+    TRect R = Normalized(A, B);
+    if (R.Width() < 3 && R.Height() < 3)
+        R = {A.X, A.Y, A.X, A.Y};
+    const String Class = FDesigner.PlacingClass();
+    FDesigner.SetPlacingClass(String());
+    FDesigner.PlaceComponent(Class, Parent == &FForm ? nullptr : Parent, R);
+}
+
+// ---- keys ----------------------------------------------------------------------------------------------
+
+// Keys of the designer: modifier tracking, the hot keys, and while active the editing keys.
+bool TDesignSurface::KeyMessage(TMessage &Message)
+{
+    const bool Down = Message.Msg == WM_KEYDOWN || Message.Msg == WM_SYSKEYDOWN;
+    const bool Up = Message.Msg == WM_KEYUP || Message.Msg == WM_SYSKEYUP;
+    if (!Down && !Up)
+        return false;
+    uint16_t Key = uint16_t(Message.WParam);
+    if (Key == VK_SHIFT)
+        FShiftDown = Down;
+    if (Key == VK_CONTROL)
+        FCtrlDown = Down;
+    if (!Down)
+        return FDesigner.Active();
+    TShiftState Shift = KeyShift();
+    if (Message.Msg == WM_SYSKEYDOWN)
+        Shift += ssAlt;
+    if (FDesigner.HotKey(Key, Shift))
+        return true;
+    if (!FDesigner.Active())
+        return false;
+    FDesigner.OnKeyDown(&FDesigner, Key, Shift);
+    if (Key == VK_DELETE)
+        FDesigner.DeleteSelection();
+    else if (Key == VK_ESCAPE)
+        FDesigner.ClearSelection();
+    else
+        ArrowKey(Key, Shift);
+    return true;
+}
+
+// Ctrl+arrows move the selection by one pixel, Shift+arrows size it by one pixel; a plain arrow
+// selects the nearest control in its direction.
+bool TDesignSurface::ArrowKey(uint16_t Key, TShiftState Shift)
+{
+    int DX = 0, DY = 0;
+    switch (Key) {
+    case VK_LEFT: DX = -1; break;
+    case VK_RIGHT: DX = 1; break;
+    case VK_UP: DY = -1; break;
+    case VK_DOWN: DY = 1; break;
+    default: return false;
+    }
+    if (Shift.Contains(ssShift))
+        FDesigner.SizeSelection(DX, DY);
+    else if (Shift.Contains(ssCtrl))
+        FDesigner.MoveSelection(DX, DY);
+    else
+        SelectNeighbour(DX, DY);
+    return true;
+}
+
+void TDesignSurface::SelectNeighbour(int DX, int DY)
+{
+    auto *Current = FDesigner.Selection().empty() ? nullptr : dynamic_cast<TControl *>(FDesigner.Selection().front());
+    if (!Current || !Current->Parent())
+        return;
+    const TRect R = Current->BoundsRect();
+    const int CX = (R.Left + R.Right) / 2, CY = (R.Top + R.Bottom) / 2;
+    TControl *Best = nullptr;
+    long BestDistance = LONG_MAX;
+    TWinControl *Parent = Current->Parent();
+    for (int I = 0; I < Parent->ControlCount(); ++I) {
+        TControl *C = Parent->Controls(I);
+        if (C == Current || !FDesigner.IsDesignable(C))
+            continue;
+        const TRect B = C->BoundsRect();
+        const int X = (B.Left + B.Right) / 2 - CX, Y = (B.Top + B.Bottom) / 2 - CY;
+        // In the arrow's direction: further along it than across it.
+        const int Along = X * DX + Y * DY, Across = std::abs(X * DY) + std::abs(Y * DX);
+        if (Along <= 0 || Across > Along)
+            continue;
+        const long Distance = long(X) * X + long(Y) * Y;
+        if (Distance < BestDistance) {
+            BestDistance = Distance;
+            Best = C;
+        }
+    }
+    if (Best)
+        FDesigner.Select(Best);
+}

@@ -1,0 +1,85 @@
+#include "PaletteWindow.h"
+
+#include "DreamDesigner.h"
+#include "platform/ComCtrls.h"
+#include "platform/Properties.h"
+
+namespace {
+
+constexpr int ButtonWidth = 72;
+constexpr int ButtonHeight = 24;
+
+String ShortName(const String &ClassName)
+{
+    return ClassName.size() > 1 && ClassName[0] == 'T' ? ClassName.substr(1) : ClassName;
+}
+
+} // namespace
+
+PLAKORA_PUBLISH(TPaletteWindow, P) {}
+
+TPaletteWindow::TPaletteWindow(TComponent *AOwner, TDreamDesigner &Designer) : TForm(AOwner), FDesigner(Designer)
+{
+    SetCaption("Components");
+    SetBorderStyle(bsSizeToolWin);
+    SetBounds(0, 0, 640, 92);
+    Rebuild();
+}
+
+void TPaletteWindow::Rebuild()
+{
+    delete FPages;
+    FButtons.clear();
+    FPages = new TPageControl(this);
+    FPages->SetParent(this);
+    FPages->SetAlign(alClient);
+    for (const TPalettePage &Page : PalettePages(*FDesigner.PaletteOptions())) {
+        auto *Sheet = new TTabSheet(this);
+        Sheet->SetPageControl(FPages);
+        Sheet->SetCaption(Page.Name);
+        std::vector<String> Classes{String()};
+        Classes.insert(Classes.end(), Page.Classes.begin(), Page.Classes.end());
+        for (size_t I = 0; I < Classes.size(); ++I) {
+            auto *B = new TButton(this);
+            B->SetParent(Sheet);
+            B->SetBounds(2 + int(I) * ButtonWidth, 2, ButtonWidth, ButtonHeight);
+            B->SetCaption(Classes[I].empty() ? String("Arrow") : ShortName(Classes[I]));
+            B->SetHint(Classes[I].empty() ? String("Select") : Classes[I]);
+            B->SetShowHint(FDesigner.ShowHints());
+            B->OnClick = TNotifyEvent(this, [this](TObject *Sender) { ButtonClick(Sender); });
+            FButtons.emplace_back(B, Classes[I]);
+        }
+    }
+    PlacingChanged();
+}
+
+void TPaletteWindow::ButtonClick(TObject *Sender)
+{
+    for (const auto &[B, Class] : FButtons)
+        if (B == Sender)
+            FDesigner.SetPlacingClass(Class);
+}
+
+void TPaletteWindow::PlacingChanged()
+{
+    // The chosen class's buttons show it in bold.
+    for (const auto &[B, Class] : FButtons) {
+        TFontStyles S = B->Font()->Style();
+        if (SameText(Class, FDesigner.PlacingClass()))
+            S += fsBold;
+        else
+            S -= fsBold;
+        B->Font()->SetStyle(S);
+    }
+}
+
+TButton *TPaletteWindow::ButtonOf(const String &ClassName) const
+{
+    for (const auto &[B, Class] : FButtons)
+        if (SameText(Class, ClassName) && B->Parent() == FPages->ActivePage())
+            return B;
+    for (const auto &[B, Class] : FButtons)
+        if (SameText(Class, ClassName))
+            return B;
+    return nullptr;
+}
