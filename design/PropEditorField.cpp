@@ -53,6 +53,12 @@ void TPropEditorField::SetFieldTabStop(bool Value)
     FCombo->SetTabStop(Value);
 }
 
+void TPropEditorField::FocusField()
+{
+    if (Field()->CanFocus())
+        Field()->SetFocus();
+}
+
 TWinControl *TPropEditorField::Field() const
 {
     return FCombo->Visible() ? static_cast<TWinControl *>(FCombo) : FEdit;
@@ -96,5 +102,9 @@ void TPropEditorField::FieldKeyDown(uint16_t &Key)
     } else if (Key == VK_ESCAPE) {
         SetEditText(FShown);
         Key = 0;
+    } else if ((Key == VK_UP || Key == VK_DOWN) && OnNavigate) {
+        const int Delta = Key == VK_UP ? -1 : 1;
+        Key = 0;
+        OnNavigate(Delta);
     }
 }
