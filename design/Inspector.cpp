@@ -18,7 +18,7 @@ TInspector::TInspector(TComponent *AOwner) : TForm(AOwner)
 {
     SetCaption("Object Inspector");
     SetBorderStyle(bsSizeToolWin);
-    SetBounds(8, 120, 240, 420);
+    SetBounds(0, 100, 240, 420);
     FHeader = new TLabel(this);
     FHeader->SetParent(this);
     FHeader->SetAutoSize(false);
@@ -69,9 +69,11 @@ TInspector::~TInspector()
 
 void TInspector::SetComponents(const std::vector<TPersistent *> &List)
 {
+    // The same objects again (after a design change) keep the rows where they were scrolled to.
+    if (List != FModel.Objects())
+        FTopRow = 0;
     FModel.SetObjects(List);
     WatchInspected();
-    FTopRow = 0;
     ShowRows();
 }
 

@@ -12,6 +12,10 @@ TPropEditorField::TPropEditorField(TComponent *AOwner) : TCustomControl(AOwner)
         Child->SetParent(this);
         Child->SetAlign(alClient);
         Child->OnKeyDown = TKeyEvent(this, [this](TObject *, uint16_t &Key, TShiftState) { FieldKeyDown(Key); });
+        Child->OnEnter = TNotifyEvent(this, [this](TObject *) {
+            if (EditText() == FShown)
+                FieldEntered();
+        });
         Child->OnExit = TNotifyEvent(this, [this](TObject *) {
             if (!ComponentState().Contains(csDestroying))
                 CommitEdit();

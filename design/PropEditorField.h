@@ -41,6 +41,10 @@ public:
     // stepping through the drop-down's values.
     std::function<void(int Delta)> OnNavigate;
 
+protected:
+    // The field got the keyboard focus with nothing typed in it.
+    virtual void FieldEntered() {}
+
 private:
     void FieldKeyDown(uint16_t &Key);
     TWinControl *Field() const;
