@@ -24,8 +24,16 @@ TProjectReadResult THeadlessBanner::OpenFile(const String &FileName, String *Err
 {
     TProject Project;
     const TProjectReadResult Result = OpenProjectFile(FileName, Project, Error);
-    if (Result != TProjectReadResult::NotProject)
+    if (Result == TProjectReadResult::NotProject)
+        return Result;
+    try {
         OpenProject(std::move(Project));
+    } catch (const Exception &E) {
+        // The first frame's state cannot be loaded: a read failure, as Open reports it.
+        if (Error)
+            *Error = String("first frame: ") + E.what();
+        return TProjectReadResult::ReadError;
+    }
     return Result;
 }
 

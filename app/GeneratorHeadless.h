@@ -19,7 +19,8 @@ public:
     ~THeadlessBanner() override;
 
     // As Open does after its dialog: reads the file, then shows the first frame with the place
-    // and size its state holds. On ReadError the frames read in full are shown.
+    // and size its state holds. On ReadError the frames read in full are shown; a first frame
+    // that cannot be loaded is a ReadError too.
     TProjectReadResult OpenFile(const String &FileName, String *Error = nullptr);
     // The same for a project in memory.
     void OpenProject(TProject Project);
