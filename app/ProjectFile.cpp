@@ -159,9 +159,9 @@ void WriteAll(int Fd, const uint8_t *Data, size_t Size, const String &FileName)
     }
 }
 
-// Writes Data to a fresh file in Target's folder and renames it over Target when all of it is
-// on disk; on any failure the fresh file is removed and Target is untouched.
-void ReplaceFile(const String &FileName, const std::vector<uint8_t> &Data)
+} // namespace
+
+void SaveFileReplacing(const String &FileName, const std::vector<uint8_t> &Data)
 {
     const std::filesystem::path Target = SaveTarget(FileName);
     const std::filesystem::path Folder = Target.has_parent_path() ? Target.parent_path() : ".";
@@ -187,11 +187,9 @@ void ReplaceFile(const String &FileName, const std::vector<uint8_t> &Data)
     }
 }
 
-} // namespace
-
 void SaveProjectFile(const String &FileName, const String &Script, const TProjectFrames &Frames)
 {
     TMemoryStream Bytes;
     WriteProject(Bytes, Script, Frames);
-    ReplaceFile(FileName, Bytes.Bytes());
+    SaveFileReplacing(FileName, Bytes.Bytes());
 }

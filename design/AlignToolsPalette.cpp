@@ -148,6 +148,7 @@ TAlignPalette::TAlignPalette(TComponent *AOwner) : TForm(AOwner)
 {
     SetCaption("Align");
     SetBorderStyle(bsToolWindow);
+    SetLeft(650);  // beside the component palette
     const int Count = int(std::size(PaletteTools));
     SetClientSize(Columns * ButtonSize, (Count + Columns - 1) / Columns * ButtonSize);
     for (int I = 0; I < Count; ++I) {

@@ -25,7 +25,13 @@ bool StartsWithWord(const String &Line, std::string_view Word)
 
 bool OpensObject(const String &Line)
 {
-    return StartsWithWord(Line, "object") || StartsWithWord(Line, "inherited") || StartsWithWord(Line, "inline");
+    return StartsWithWord(Line, "object");
+}
+
+// An inherited or inline object would be read into a component the form already has.
+bool RefersToExisting(const String &Line)
+{
+    return StartsWithWord(Line, "inherited") || StartsWithWord(Line, "inline");
 }
 
 // Splits Text into its top-level objects by their object ... end lines. Collection items
@@ -45,8 +51,8 @@ std::vector<String> SplitObjects(const String &Text)
         ++LineNo;
         if (Line.empty())
             continue;
-        if (Depth == 0 && !OpensObject(Line))
-            throw EDesignError("The clipboard does not hold components (line " + IntToStr(LineNo) + ")");
+        if ((Depth == 0 && !OpensObject(Line)) || RefersToExisting(Line))
+            throw EDesignError("The clipboard does not hold new components (line " + IntToStr(LineNo) + ")");
         if (OpensObject(Line) || StartsWithWord(Line, "item"))
             ++Depth;
         else if (StartsWithWord(Line, "end"))

@@ -64,11 +64,16 @@ void TDesignSurface::MouseDown(TControl *Sender, TPoint P, bool Shift)
     FStart = P;
     FChanged = false;
     FStartBounds.clear();
-    if (auto *Mark = dynamic_cast<TDesignMark *>(Sender); Mark && Mark->Edge >= 0 && Mark->Target) {
-        FDrag = drSize;
-        FSizeHandle = Mark;
-        FStartBounds.emplace_back(Mark->Target, Mark->Target->BoundsRect());
-        return;
+    if (auto *Mark = dynamic_cast<TDesignMark *>(Sender); Mark && Mark->Target) {
+        if (Mark->Edge < 0) {
+            // A grey handle of a multiple selection grabs its control.
+            Sender = Mark->Target;
+        } else {
+            FDrag = drSize;
+            FSizeHandle = Mark;
+            FStartBounds.emplace_back(Mark->Target, Mark->Target->BoundsRect());
+            return;
+        }
     }
     if (!FDesigner.PlacingClass().empty()) {
         FDrag = drPlace;

@@ -1,5 +1,6 @@
-// The designer's tool windows as the program shows them: the component palette, and the
-// inspector and alignment palette when they are given (they come from their own units).
+// The designer's tool windows as the program shows them: the component palette, the inspector
+// (properties of the selection, or of the form when nothing is selected) and the alignment
+// palette. Each is made the first time it is to be shown; none belongs to the designed form.
 #pragma once
 
 #include "DreamDesigner.h"
@@ -7,6 +8,8 @@
 #include <memory>
 
 class TPaletteWindow;
+class TInspector;
+class TAlignPalette;
 
 class TStandardDesignerTools : public TDesignerTools {
 public:
@@ -18,15 +21,15 @@ public:
     void DesignChanged(TDreamDesigner &Designer) override;
     void PlacingChanged(TDreamDesigner &Designer) override;
 
-    // Made the first time the designer is switched on.
     TPaletteWindow *Palette() const { return FPalette.get(); }
-    // The inspector and the alignment palette: tool windows shown beside the palette when the
-    // designer's ShowInspector / ShowAlignPalette ask for them.
-    void SetInspector(std::unique_ptr<TDesignerTools> Inspector) { FInspector = std::move(Inspector); }
-    void SetAlignPalette(std::unique_ptr<TDesignerTools> AlignPalette) { FAlignPalette = std::move(AlignPalette); }
+    TInspector *Inspector() const { return FInspector.get(); }
+    TAlignPalette *AlignPalette() const { return FAlignPalette.get(); }
 
 private:
+    void MakeInspector(TDreamDesigner &Designer);
+    void MakeAlignPalette(TDreamDesigner &Designer);
+
     std::unique_ptr<TPaletteWindow> FPalette;
-    std::unique_ptr<TDesignerTools> FInspector;
-    std::unique_ptr<TDesignerTools> FAlignPalette;
+    std::unique_ptr<TInspector> FInspector;
+    std::unique_ptr<TAlignPalette> FAlignPalette;
 };

@@ -129,6 +129,8 @@ public:
     void SetSelection(const std::vector<TComponent *> &List);
     void ClearSelection();
     void SelectAll();
+    // The selected controls, in selection order.
+    std::vector<TControl *> SelectedControls() const;
     // A component the user made on the form: owned by it and not a designer.
     bool IsDesignable(const TComponent *C) const;
 
@@ -166,9 +168,11 @@ public:
 
     // Undo steps around a change made from outside (the inspector, the alignment palette):
     // BeginChange records the state, EndChange keeps the step and reports the change.
+    // CancelChange puts the recorded state back; DropChange forgets it when nothing changed.
     void BeginChange();
     void EndChange();
     void CancelChange();
+    void DropChange();
     // Reports a design change made without a step (OnChange, tools).
     void Modified();
     // A name not yet used on the form: the class name without its T and the first free number.
@@ -206,7 +210,6 @@ private:
     void ToolsChanged();
     // Runs Change as one undoable step; on an exception the state before is restored.
     void Step(const std::function<void()> &Change);
-    std::vector<TControl *> SelectedControls() const;
     std::vector<TComponent *> TopLevelSelection() const;
     TComponent *Reference();
 

@@ -150,6 +150,12 @@ void TDreamDesigner::CancelChange()
     RestoreSnapshot(*this, FUndo->PopLast(), Reference());
 }
 
+void TDreamDesigner::DropChange()
+{
+    if (FForm && FAllowUndo && FUndo->CanUndo())
+        FUndo->PopLast();
+}
+
 void TDreamDesigner::Step(const std::function<void()> &Change)
 {
     if (!FForm)

@@ -18,7 +18,7 @@ TInspector::TInspector(TComponent *AOwner) : TForm(AOwner)
 {
     SetCaption("Object Inspector");
     SetBorderStyle(bsSizeToolWin);
-    SetBounds(8, 120, 240, 420);
+    SetBounds(0, 100, 240, 420);
     FHeader = new TLabel(this);
     FHeader->SetParent(this);
     FHeader->SetAutoSize(false);
@@ -39,6 +39,16 @@ TInspector::TInspector(TComponent *AOwner) : TForm(AOwner)
     FRowsPanel->SetBevelOuter(bvNone);
     FRowsPanel->SetAlign(alClient);
     FRowsPanel->OnResize = TNotifyEvent(this, [this](TObject *) { LayoutSlots(); });
+    // The wheel scrolls the rows wherever it turns over them (fields pass it on to the panel).
+    FRowsPanel->WindowProc = [this, Pass = FRowsPanel->WindowProc](TMessage &M) {
+        if (M.Msg != WM_MOUSEWHEEL) {
+            Pass(M);
+            return;
+        }
+        const int Delta = int16_t(uint16_t(M.WParam >> 16));
+        ScrollBy(Delta > 0 ? -3 : Delta < 0 ? 3 : 0);
+        M.Result = 1;
+    };
     FModel.OnBeforeChange = [this](const TPropertyChange &C) {
         if (OnBeforeModify)
             OnBeforeModify(C);
@@ -59,9 +69,11 @@ TInspector::~TInspector()
 
 void TInspector::SetComponents(const std::vector<TPersistent *> &List)
 {
+    // The same objects again (after a design change) keep the rows where they were scrolled to.
+    if (List != FModel.Objects())
+        FTopRow = 0;
     FModel.SetObjects(List);
     WatchInspected();
-    FTopRow = 0;
     ShowRows();
 }
 
@@ -139,6 +151,7 @@ TInspector::TRowSlot TInspector::MakeSlot(int Index)
     S.Name->SetLayout(tlCenter);
     S.Field = new TPropEditorField(this);
     S.Field->OnCommit = [this, Index](const String &Text) { return CommitRow(FTopRow + Index, Text); };
+    S.Field->OnNavigate = [this, Index](int Delta) { Navigate(Index, Delta); };
     S.Dots = new TButton(this);
     S.Dots->SetCaption("...");
     S.Dots->OnClick = TNotifyEvent(this, [this, Index](TObject *) { EditRow(FTopRow + Index); });
@@ -202,6 +215,28 @@ void TInspector::ShowSlot(TRowSlot &S, int Index, int Row)
     const bool Typed = R.Editor == ieText || R.Editor == ieList || R.Editor == ieColor;
     S.Field->ShowValue(FModel.ValueText(Row), Typed ? FModel.Values(Row) : std::vector<String>{}, Typed, false);
     PlaceSlot(S, Index, R.Depth);
+}
+
+void TInspector::ScrollBy(int Rows)
+{
+    FTopRow += Rows;
+    ShowRows();
+}
+
+// Up and Down in a row's field: the field of the row above or below, scrolling to show it.
+void TInspector::Navigate(int Index, int Delta)
+{
+    const int Row = FTopRow + Index + Delta;
+    if (Row < 0 || Row >= FModel.RowCount())
+        return;
+    // What was typed counts before the rows move under the field.
+    FSlots[size_t(Index)].Field->CommitEdit();
+    const int Slots = int(FSlots.size());
+    if (Row < FTopRow)
+        ScrollBy(Row - FTopRow);
+    else if (Row >= FTopRow + Slots)
+        ScrollBy(Row - (FTopRow + Slots - 1));
+    FSlots[size_t(Row - FTopRow)].Field->FocusField();
 }
 
 String TInspector::HeaderText() const

@@ -44,6 +44,8 @@ public:
     // The "..." button of a colour, font, picture or string list property.
     bool EditWithDialog(const String &Path);
     bool ClearPicture(const String &Path);
+    // The first row shown (the rows scroll with the bar, the mouse wheel and Up/Down).
+    int TopRow() const { return FTopRow; }
 
     // Before each change, and after it with whether it succeeded: the designer records an undo
     // step and marks the design modified.
@@ -72,6 +74,8 @@ private:
     bool CommitRow(int Row, const String &Text);
     bool ApplyRow(int Row, const std::function<void(TPersistent *)> &Apply);
     bool EditRow(int Row);
+    void Navigate(int Index, int Delta);
+    void ScrollBy(int Rows);
     void Report(const Exception &E);
     void WatchInspected();
     String HeaderText() const;

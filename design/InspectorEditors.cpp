@@ -84,7 +84,6 @@ TStringsEditorDialog::TStringsEditorDialog(TComponent *AOwner) : TForm(AOwner)
     FOk->SetBounds(196, 226, 75, 25);
     FOk->SetAnchors(TAnchors{akRight, akBottom});
     FOk->SetModalResult(mrOk);
-    FOk->SetDefault(false);  // Enter makes a new line in the memo
     FCancel = new TButton(this);
     FCancel->SetParent(this);
     FCancel->SetCaption("Cancel");
@@ -119,9 +118,9 @@ bool EditStrings(TStrings &Lines)
     return Runner() ? Runner()(Lines) : RunStringsDialog(Lines);
 }
 
-TStringsEditorRunner SetStringsEditorRunner(TStringsEditorRunner Runner_)
+TStringsEditorRunner SetStringsEditorRunner(TStringsEditorRunner Replacement)
 {
     TStringsEditorRunner Previous = std::move(Runner());
-    Runner() = std::move(Runner_);
+    Runner() = std::move(Replacement);
     return Previous;
 }

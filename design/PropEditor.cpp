@@ -47,6 +47,24 @@ std::vector<String> ReferenceNames(TObject *Instance, const TPropInfo &Prop)
     return Names;
 }
 
+// The published methods of the root (the owner of Instance, or Instance itself) that an event
+// of the property's signature may call.
+std::vector<String> MethodNames(TObject *Instance, const TPropInfo &Prop)
+{
+    std::vector<String> Names;
+    auto *C = dynamic_cast<TComponent *>(Instance);
+    if (!C || !Prop.EventSignature)
+        return Names;
+    const TComponent *Root = C->Owner() ? C->Owner() : C;
+    for (const TClassInfo *K = &Root->ClassInfo(); K; K = K->Parent)
+        for (const TMethodInfo &M : K->Methods)
+            if (M.Signature && *M.Signature == *Prop.EventSignature &&
+                std::find(Names.begin(), Names.end(), M.Name) == Names.end())
+                Names.push_back(M.Name);
+    std::sort(Names.begin(), Names.end(), [](const String &A, const String &B) { return CompareText(A, B) < 0; });
+    return Names;
+}
+
 } // namespace
 
 TComponent *OwningComponent(TPersistent *Object)
@@ -87,6 +105,8 @@ std::vector<String> PropValueNames(TObject *Instance, std::string_view Path)
         return Names;
     case pkComponent:
         return ReferenceNames(Instance, P);
+    case pkEvent:
+        return MethodNames(Instance, P);
     default:
         return Names;
     }

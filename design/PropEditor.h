@@ -19,8 +19,8 @@
 #include <vector>
 
 // The values a property offers for choosing: enumeration and boolean names, colour names, the
-// named values of an integer, the components a reference may name, or a list registered with
-// RegisterPropValues. Empty when the property is chosen by typing only. Path may be dotted.
+// named values of an integer, the components a reference may name, the published methods an
+// event may call, or a list registered with RegisterPropValues. Empty when the property is chosen by typing only. Path may be dotted.
 std::vector<String> PropValueNames(TObject *Instance, std::string_view Path);
 
 // A value list for the property PropName of Class and its descendants (say the installed script
@@ -75,6 +75,8 @@ protected:
     // property's error when the text is refused, after showing the old value again).
     String GetText() const override { return ShownValue(); }
     void TextChanged(const String &Value) override;
+    // Entering the editor shows the property's current value (it may have changed elsewhere).
+    void FieldEntered() override { Reload(); }
 
 private:
     // Published form of Component: a reference to a component, streamed by name.

@@ -12,6 +12,10 @@ TPropEditorField::TPropEditorField(TComponent *AOwner) : TCustomControl(AOwner)
         Child->SetParent(this);
         Child->SetAlign(alClient);
         Child->OnKeyDown = TKeyEvent(this, [this](TObject *, uint16_t &Key, TShiftState) { FieldKeyDown(Key); });
+        Child->OnEnter = TNotifyEvent(this, [this](TObject *) {
+            if (EditText() == FShown)
+                FieldEntered();
+        });
         Child->OnExit = TNotifyEvent(this, [this](TObject *) {
             if (!ComponentState().Contains(csDestroying))
                 CommitEdit();
@@ -51,6 +55,12 @@ void TPropEditorField::SetFieldTabStop(bool Value)
     FFieldTabStop = Value;
     FEdit->SetTabStop(Value);
     FCombo->SetTabStop(Value);
+}
+
+void TPropEditorField::FocusField()
+{
+    if (Field()->CanFocus())
+        Field()->SetFocus();
 }
 
 TWinControl *TPropEditorField::Field() const
@@ -96,5 +106,9 @@ void TPropEditorField::FieldKeyDown(uint16_t &Key)
     } else if (Key == VK_ESCAPE) {
         SetEditText(FShown);
         Key = 0;
+    } else if ((Key == VK_UP || Key == VK_DOWN) && OnNavigate) {
+        const int Delta = Key == VK_UP ? -1 : 1;
+        Key = 0;
+        OnNavigate(Delta);
     }
 }

@@ -31,9 +31,19 @@ public:
     bool FieldTabStop() const { return FFieldTabStop; }
     void SetFieldTabStop(bool Value);
 
+    // Puts the keyboard focus into the field.
+    void FocusField();
+
     // Receives a typed text to apply; answers false when it was refused. The handler shows the
     // value to keep with ShowValue in either case.
     std::function<bool(const String &Text)> OnCommit;
+    // When set, Up and Down ask to move to the previous (-1) or next (+1) field instead of
+    // stepping through the drop-down's values.
+    std::function<void(int Delta)> OnNavigate;
+
+protected:
+    // The field got the keyboard focus with nothing typed in it.
+    virtual void FieldEntered() {}
 
 private:
     void FieldKeyDown(uint16_t &Key);

@@ -20,8 +20,14 @@ String TMemoWidget::Bytes(long Start, long End) const
 
 long TMemoWidget::Replace(long Start, long End, const String &Text)
 {
+    // Read-only stops the user, not the program.
+    const bool Locked = isReadOnly();
+    if (Locked)
+        SendScintilla(SCI_SETREADONLY, 0UL);
     SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(Start), End);
     SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(Text.size()), Text.c_str());
+    if (Locked)
+        SendScintilla(SCI_SETREADONLY, 1UL);
     return Start + long(Text.size());
 }
 
@@ -156,8 +162,8 @@ TDCMemo::TDCMemo(TComponent *AOwner) : TWinControl(AOwner)
     W->setTabIndents(true);
     W->setMarginLineNumbers(0, true);
     W->setMarginWidth(1, 0);
-    W->setEdgeMode(QsciScintilla::EdgeLine);
     FLines = std::make_unique<TMemoLines>(*this);
+    FControlStyle -= csSetCaption;   // the text is the script, never the control's name
     SetWidget(W, W);
     CreateLexer();
     SetTabStop(true);
@@ -187,6 +193,8 @@ TDCMemo::TDCMemo(TComponent *AOwner) : TWinControl(AOwner)
 TDCMemo::~TDCMemo()
 {
     SetParser(nullptr);
+    // The widget outlives this part of the control; what it signals from now on has no one to hear it.
+    Editor()->blockSignals(true);
 }
 
 TMemoWidget *TDCMemo::Editor() const

@@ -23,8 +23,10 @@ public:
         setWindowTitle(QStringLiteral("Find Text"));
         setModal(false);
         auto *Row = new QHBoxLayout;
-        Row->addWidget(new QLabel(QStringLiteral("&Text to find:"), this));
+        auto *Label = new QLabel(QStringLiteral("&Text to find:"), this);
         FText = new QLineEdit(this);
+        Label->setBuddy(FText);
+        Row->addWidget(Label);
         Row->addWidget(FText);
         auto *Layout = new QVBoxLayout(this);
         Layout->addLayout(Row);

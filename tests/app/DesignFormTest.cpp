@@ -295,3 +295,25 @@ TEST_F(BannerFormTest, EveryPaletteComponentSurvivesSaveAndLoad)
     }
     EXPECT_TRUE(SavedState(*Form) == State) << StateText(State);
 }
+
+TEST_F(BannerFormTest, ADesignerInAStateNeverBecomesAComponentOfTheBanner)
+{
+    const String Text = "inherited BannerForm: TBannerForm\n"
+                        "  object MyDesigner1: TDreamDesigner\n    ShowGrid = False\n  end\n"
+                        "  object DreamDesigner: TDreamDesigner\n    GridStepX = 3\n  end\n"
+                        "  object Label1: TLabel\n  end\n"
+                        "end\n";
+    TBytesStream In(Text.data(), int64_t(Text.size()));
+    TMemoryStream State;
+    ObjectTextToResource(In, State, "TBANNERFORM");
+    State.SetPosition(0);
+    Form->LoadBannerState(State);
+    ASSERT_EQ(Form->ComponentCount(), 2);
+    EXPECT_EQ(Form->Components(0), Form->DreamDesigner);
+    EXPECT_NE(Form->FindComponent("Label1"), nullptr);
+    EXPECT_TRUE(Form->DreamDesigner->ShowGrid());
+    EXPECT_EQ(Form->DreamDesigner->GridStepX(), 8);
+    Form->DreamDesigner->SetActive(true);
+    EXPECT_TRUE(Form->DreamDesigner->Active()) << "the form's own designer still works";
+    Form->DreamDesigner->SetActive(false);
+}

@@ -128,6 +128,12 @@ TEST_F(SurfaceTest, HandlesSizeASingleControlSnappedToTheGrid)
     D.SetSelection({A, B});
     EXPECT_EQ(D.Surface()->Handles().size(), 16u);
     EXPECT_EQ(D.Surface()->Handles()[4]->Edge, -1) << "no sizing of a multiple selection";
+    TDesignMark *Grey = D.Surface()->Handles()[0].get();
+    const TPoint At{Grey->Left() + 2, Grey->Top() + 2};
+    Drag(Grey, At, {At.X + 16, At.Y});
+    EXPECT_EQ(A->Left(), 32) << "a grey handle drags the selection";
+    EXPECT_EQ(B->Left(), 136);
+    EXPECT_EQ(D.SelectionCount(), 2);
 }
 
 TEST_F(SurfaceTest, ClicksAndTheRubberBandSelect)

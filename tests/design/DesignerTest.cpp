@@ -200,6 +200,8 @@ TEST_F(DesignerTest, PasteRefusesTextThatIsNotComponents)
         "object X: TNoSuchClass\nend\n",
         "object Label5: TLabel\nend\nobject Y: TNoSuchClass\nend\n",
         "object Label5: TLabel\n  NoSuchProperty = 1\nend\n",
+        "inherited Label1: TLabel\n  Caption = 'changed'\nend\n",
+        "object Panel9: TPanel\n  inherited Label1: TLabel\n  end\nend\n",
     };
     for (const String &Text : std::vector<String>(std::begin(Garbage), std::end(Garbage))) {
         Clipboard().SetAsText(Text);
@@ -208,6 +210,7 @@ TEST_F(DesignerTest, PasteRefusesTextThatIsNotComponents)
     }
     Clipboard().SetAsText(Huge + "object A: TLabel\nend\n");
     EXPECT_THROW(D.PasteFromClipboard(), EDesignError);
+    EXPECT_EQ(static_cast<TLabel *>(Form.FindComponent("Label1"))->Caption(), "Label1");
     D.Undo();
     EXPECT_TRUE(Names().empty()) << "failed pastes left no steps behind";
 }

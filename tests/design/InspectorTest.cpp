@@ -64,6 +64,27 @@ struct InspectorTest : ::testing::Test {
         return Paths;
     }
 
+    // The row fields of the window, top to bottom.
+    std::vector<TPropEditorField *> RowFields()
+    {
+        std::vector<TPropEditorField *> Fields;
+        for (int I = 0; I < Inspector.ComponentCount(); ++I)
+            if (auto *F = dynamic_cast<TPropEditorField *>(Inspector.Components(I)))
+                Fields.push_back(F);
+        return Fields;
+    }
+
+    // Presses Key in the text field or drop-down the field shows.
+    static void PressKey(TPropEditorField *Field, uint16_t Key)
+    {
+        TWinControl *Shown = nullptr;
+        for (int I = 0; I < Field->ComponentCount(); ++I)
+            if (auto *C = dynamic_cast<TWinControl *>(Field->Components(I)); C && C->Visible())
+                Shown = C;
+        ASSERT_NE(Shown, nullptr);
+        Shown->Perform(WM_KEYDOWN, Key);
+    }
+
     bool HasRow(const String &Path) const { return Inspector.Model().FindRow(Path) >= 0; }
     String Shown(const String &Path) const { return Inspector.Model().ValueText(Inspector.Model().FindRow(Path)); }
 };
@@ -279,17 +300,40 @@ TEST_F(InspectorTest, TypingIntoARowAndPressingEnterEditsTheProperty)
 {
     Inspector.SetComponents({Label1});
     const int Row = Inspector.Model().FindRow("Caption");
-    std::vector<TPropEditorField *> Fields;
-    for (int I = 0; I < Inspector.ComponentCount(); ++I)
-        if (auto *F = dynamic_cast<TPropEditorField *>(Inspector.Components(I)))
-            Fields.push_back(F);
+    const std::vector<TPropEditorField *> Fields = RowFields();
     ASSERT_LT(Row, int(Fields.size()));   // the window shows this row without scrolling
     TPropEditorField *Field = Fields[size_t(Row)];
     EXPECT_EQ(Field->EditText(), "Label1");
     Field->SetEditText("Typed");
-    for (int I = 0; I < Field->ComponentCount(); ++I)
-        if (auto *C = dynamic_cast<TWinControl *>(Field->Components(I)); C && C->Visible())
-            C->Perform(WM_KEYDOWN, VK_RETURN);
+    PressKey(Field, VK_RETURN);
     EXPECT_EQ(Label1->Caption(), "Typed");
     EXPECT_EQ(After.size(), 1u);
+}
+
+TEST_F(InspectorTest, TheWheelAndUpDownScrollTheRowsAndWhatWasTypedCounts)
+{
+    Inspector.SetClientSize(240, 5 * TInspector::RowHeight + 24);
+    Inspector.SetComponents({Label1});
+    TPanel *Rows = nullptr;
+    for (int I = 0; I < Inspector.ComponentCount(); ++I)
+        if (auto *P = dynamic_cast<TPanel *>(Inspector.Components(I)))
+            Rows = P;
+    const std::vector<TPropEditorField *> Fields = RowFields();
+    ASSERT_NE(Rows, nullptr);
+    ASSERT_GE(Fields.size(), 2u);
+    ASSERT_LT(Fields.size(), size_t(Inspector.Model().RowCount()));
+    Rows->Perform(WM_MOUSEWHEEL, WPARAM(uint16_t(-120)) << 16);
+    EXPECT_EQ(Inspector.TopRow(), 3);
+    Rows->Perform(WM_MOUSEWHEEL, WPARAM(uint16_t(240)) << 16);
+    EXPECT_EQ(Inspector.TopRow(), 0);       // not above the first row
+
+    // Down in the last field shown scrolls one row; the text typed there is committed first.
+    TPropEditorField *Last = Fields.back();
+    const int Row = int(Fields.size()) - 1;
+    const String Path = Inspector.Model().Rows()[size_t(Row)].Path;
+    ASSERT_EQ(Inspector.Model().Rows()[size_t(Row)].Editor, ieText) << Path;
+    Last->SetEditText("77");
+    PressKey(Last, VK_DOWN);
+    EXPECT_EQ(GetPropText(Label1, Path), "77");
+    EXPECT_EQ(Inspector.TopRow(), 1);
 }

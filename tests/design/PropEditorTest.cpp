@@ -7,6 +7,24 @@
 
 #include <gtest/gtest.h>
 
+// A form with published methods that events may be bound to.
+class TMethodsForm : public TForm {
+    PLAKORA_CLASS(TMethodsForm, TForm)
+public:
+    explicit TMethodsForm(TComponent *AOwner) : TForm(AOwner) {}
+    void LabelClick(TObject *) { ++Clicks; }
+    void AnotherClick(TObject *) {}
+    void KeyPressed(TObject *, char &) {}
+    int Clicks = 0;
+};
+
+PLAKORA_PUBLISH(TMethodsForm, P)
+{
+    P.Method("LabelClick", &TMethodsForm::LabelClick);
+    P.Method("AnotherClick", &TMethodsForm::AnotherClick);
+    P.Method("KeyPressed", &TMethodsForm::KeyPressed);
+}
+
 namespace {
 
 struct PropEditorTest : ::testing::Test {
@@ -176,4 +194,28 @@ TEST_F(PropEditorTest, TheBindingStreamsWithTheForm)
     EXPECT_EQ(E->PropName(), "Left");
     EXPECT_TRUE(E->ReadOnly());
     EXPECT_EQ(E->Text(), "10");
+}
+
+TEST_F(PropEditorTest, EnteringTheEditorShowsAValueChangedElsewhere)
+{
+    Editor->Bind(Label, "Left");
+    Label->SetLeft(55);
+    EXPECT_EQ(Editor->Text(), "10");      // not watched while nobody looks
+    Field()->Perform(WM_SETFOCUS);
+    EXPECT_EQ(Editor->Text(), "55");
+    EXPECT_EQ(Editor->EditText(), "55");
+}
+
+TEST(PropEditorEvents, AnEventOffersThePublishedMethodsOfItsSignature)
+{
+    TMethodsForm Form(nullptr);
+    auto *Label = new TLabel(&Form);
+    TDCPropEditor Editor(nullptr);
+    Editor.Bind(Label, "OnClick");
+    EXPECT_EQ(Editor.Values(), (std::vector<String>{"AnotherClick", "LabelClick"}));  // not KeyPressed
+    EXPECT_TRUE(Editor.Commit("LabelClick"));
+    Label->Click();
+    EXPECT_EQ(Form.Clicks, 1);
+    EXPECT_FALSE(Editor.Commit("KeyPressed"));
+    EXPECT_EQ(Editor.Text(), "LabelClick");
 }

@@ -120,6 +120,9 @@ TEST(DCMemo, EditingThroughLinesKeepsEveryOtherLine)
     M.Lines()->Add("");
     M.Lines()->Add("");
     EXPECT_EQ(LinesOf(M), (std::vector<String>{"x", "", ""}));
+    M.SetReadOnly(true);          // read-only keeps out the user, not the program
+    M.Lines()->Put(0, "y");
+    EXPECT_EQ(M.Lines()->Get(0), "y");
     EXPECT_THROW(M.Lines()->Get(3), EStringListError);
     EXPECT_THROW(M.Lines()->Insert(5, "z"), EStringListError);
 }
@@ -323,6 +326,7 @@ TEST(DCMemo, StreamsWithItsLinesAndSettings)
     TForm F(nullptr);
     auto *M = new TDCMemo(&F);
     M->SetName("DCMemo1");
+    EXPECT_EQ(M->Text(), "");     // naming it leaves the script empty
     M->SetParent(&F);
     M->Lines()->SetText("procedure GenerateFrame;\r\nbegin\r\nend;\r\n");
     M->SetTabStops("4");

@@ -1,0 +1,149 @@
+#include "Generator.h"
+
+#include "ProjectFile.h"
+
+#include "gif/FramePipeline.h"
+#include "platform/Forms.h"
+#include "script/Scripter.h"
+
+TBannerGenerator::TBannerGenerator(TGeneratorHost &Host) : FHost(Host) {}
+
+TBannerGenerator::~TBannerGenerator() = default;
+
+void TBannerGenerator::CreateBannerButtonClick()
+{
+    if (FHost.FrameCount() == 0) {
+        FHost.ShowMessage(NoFramesToCreateMessage);
+        return;
+    }
+    if (FGenerating)
+        Abort();
+    else
+        Start();
+}
+
+void TBannerGenerator::Start()
+{
+    TDCScripter &Scripter = FHost.Scripter();
+    Scripter.AddObject("BannerForm", FHost.Banner());
+    // Each run starts the script afresh, so the same project always gives the same banner.
+    Scripter.SetScript(String());
+    Scripter.SetScript(FHost.ScriptText());
+    // While a script runs, the queue is still served, so Stop can be pressed.
+    Scripter.SetPoll([&Host = FHost] { Host.ProcessMessages(); });
+    FGenerating = true;
+    ++FRun;
+    FOutcome = TGenerateOutcome::Running;
+    FFileName.clear();
+    FHost.SetProgressMax(FHost.FrameCount());
+    FHost.SetProgressPosition(0);
+    FHost.SetCreateCaption("Stop");
+    FGenerateIndex = -1;
+    FGif = std::make_unique<TGIFImage>();
+    FPipeline = std::make_unique<TFramePipeline>(*FGif);
+}
+
+// Ends a run: the window back to idle, the document and the first frame's capture destroyed.
+void TBannerGenerator::CleanUp()
+{
+    FGenerating = false;
+    FHost.SetProgressPosition(0);
+    FHost.SetDesignerActive(true);
+    FHost.SetCreateCaption("Create");
+    FPipeline.reset();
+    FGif.reset();
+    FHost.Scripter().SetPoll(nullptr);
+}
+
+void TBannerGenerator::Abort()
+{
+    FHost.Scripter().Stop(); // ends a script call that is running now, if any
+    CleanUp();
+    FOutcome = TGenerateOutcome::Aborted;
+    FHost.ShowMessage(CreationAbortedMessage);
+}
+
+void TBannerGenerator::Step()
+{
+    if (!FGenerating || FInStep)
+        return;
+    FInStep = true;
+    struct TStepFlag {
+        bool &Flag;
+        ~TStepFlag() { Flag = false; }
+    } StepFlag{FInStep};
+    const unsigned Run = FRun;
+    if (++FGenerateIndex >= FHost.FrameCount()) {
+        Finish();
+        return;
+    }
+    try {
+        FHost.SetProgressPosition(FHost.ProgressPosition() + 1);
+        FHost.SetDesignerActive(false);
+        FHost.SelectFrame(FGenerateIndex);
+        TForm *Banner = FHost.Banner();
+        Banner->SetActiveControl(nullptr); // no focus mark in the image
+        Banner->Repaint();
+        Banner->SetTag(FGenerateIndex); // the script learns the frame number from Tag
+        if (!RunScript(Run))
+            return;
+        Capture();
+    } catch (...) {
+        if (FRun == Run && FGenerating) {
+            CleanUp();
+            FOutcome = TGenerateOutcome::Aborted;
+        }
+        throw;
+    }
+    FHost.ProcessMessages();
+}
+
+// Calls GenerateFrame; false when the run ended meanwhile (Stop, or a script that cannot run).
+bool TBannerGenerator::RunScript(unsigned Run)
+{
+    TDCScripter &Scripter = FHost.Scripter();
+    try {
+        Scripter.CallProcedure("GenerateFrame");
+    } catch (const Exception &) {
+        // An error inside GenerateFrame, or no such procedure: the frame is taken as it is.
+    }
+    if (FRun != Run || !FGenerating)
+        return false; // stopped from inside the call, perhaps even started again
+    if (Scripter.Failed()) {
+        Abort();
+        return false;
+    }
+    return true;
+}
+
+// The banner form's client area exactly as it is drawn: frame 0 whole, later frames as their
+// difference against it.
+void TBannerGenerator::Capture()
+{
+    TBitmap Image;
+    FHost.Banner()->GetFormImage(Image);
+    if (OnCapture)
+        OnCapture(FGenerateIndex, Image);
+    FPipeline->AddFrame(Image, FHost.FramePeriod(FGenerateIndex));
+}
+
+void TBannerGenerator::Finish()
+{
+    FGenerating = false;
+    FOutcome = TGenerateOutcome::NotSaved;
+    try {
+        FPipeline->Finish(); // one global colour table, LZW
+        String Name;
+        if (FHost.ChooseGifFile(Name)) {
+            TMemoryStream Bytes;
+            FGif->SaveToStream(Bytes);
+            SaveFileReplacing(Name, Bytes.Bytes());
+            FFileName = Name;
+            FOutcome = TGenerateOutcome::Saved;
+        }
+    } catch (...) {
+        CleanUp();
+        throw;
+    }
+    CleanUp();
+}

@@ -1,0 +1,70 @@
+// A project shown and generated without the main window: its frames moved on and off a banner
+// form the way the main window's frame list does, so plakora-cli render and the tests can run
+// Create on a project file without a window.
+#pragma once
+
+#include "Generator.h"
+#include "ProjectFile.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class TBannerForm;
+
+class THeadlessBanner : public TGeneratorHost {
+public:
+    // Makes its own banner form (which BannerForm then names) and script host.
+    THeadlessBanner();
+    ~THeadlessBanner() override;
+
+    // As Open does after its dialog: reads the file, then shows the first frame with the place
+    // and size its state holds. On ReadError the frames read in full are shown; a first frame
+    // that cannot be loaded is a ReadError too.
+    TProjectReadResult OpenFile(const String &FileName, String *Error = nullptr);
+    // The same for a project in memory.
+    void OpenProject(TProject Project);
+    // Stores the banner form's state into the frame on it (as Save does first).
+    void Flush();
+
+    TProject &Project() { return FProject; }
+    TBannerForm &Form() { return *FForm; }
+    TBannerGenerator &Generator() { return *FGenerator; }
+    // Presses Create and runs its steps one after the other, without waiting between them.
+    void Generate();
+
+    // What the GIF save dialog answers; nullopt cancels it.
+    std::optional<String> GifFileName;
+    // Called where the main window would let the application handle its messages.
+    std::function<void()> OnProcessMessages;
+    // What the window would show.
+    int ProgressMax = 0, Progress = 0;
+    String CreateCaption = "Create";
+    bool DesignerActive = false;
+
+    // TGeneratorHost
+    int FrameCount() override { return int(FProject.Frames.size()); }
+    void SelectFrame(int Index) override;
+    int FramePeriod(int Index) override;
+    TForm *Banner() override;
+    void SetDesignerActive(bool Active) override { DesignerActive = Active; }
+    void SetProgressMax(int Max) override { ProgressMax = Max; }
+    int ProgressPosition() override { return Progress; }
+    void SetProgressPosition(int Position) override { Progress = Position; }
+    void SetCreateCaption(const String &Caption) override { CreateCaption = Caption; }
+    void ShowMessage(const String &Text) override;
+    bool ChooseGifFile(String &FileName) override;
+    String ScriptText() override { return FProject.Script; }
+    TDCScripter &Scripter() override { return *FScripter; }
+    void ProcessMessages() override;
+
+private:
+    void ShowFirstFrame();
+
+    std::unique_ptr<TBannerForm> FForm;
+    std::unique_ptr<TDCScripter> FScripter;
+    std::unique_ptr<TBannerGenerator> FGenerator;
+    TProject FProject;
+    int FCurrent = -1; // the frame on the banner form
+    int FSavedLeft = 0, FSavedTop = 0, FSavedWidth = 0, FSavedHeight = 0;
+};
