@@ -22,8 +22,10 @@ void TStandardDesignerTools::Update(TDreamDesigner &Designer, bool Active)
 {
     if (Active && !FPalette)
         FPalette = std::make_unique<TPaletteWindow>(nullptr, Designer);
-    if (FPalette)
+    if (FPalette) {
+        FPalette->UpdateHints();
         ShowTool(*FPalette, Designer, Active);
+    }
 
     const bool Inspect = Active && Designer.ShowInspector();
     if (Inspect && !FInspector)

@@ -152,6 +152,12 @@ void TDreamDesigner::SetShowCaptions(bool Value)
         FSurface->Invalidate();
 }
 
+void TDreamDesigner::SetShowHints(bool Value)
+{
+    FShowHints = Value;
+    ToolsChanged();
+}
+
 void TDreamDesigner::SetShowAlignPalette(bool Value)
 {
     FShowAlignPalette = Value;

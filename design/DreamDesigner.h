@@ -92,7 +92,7 @@ public:
     bool ShowCaptions() const { return FShowCaptions; }
     void SetShowCaptions(bool Value);
     bool ShowHints() const { return FShowHints; }
-    void SetShowHints(bool Value) { FShowHints = Value; }
+    void SetShowHints(bool Value);
     bool ShowAlignPalette() const { return FShowAlignPalette; }
     void SetShowAlignPalette(bool Value);
     bool ShowGrid() const { return FShowGrid; }

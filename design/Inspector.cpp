@@ -6,11 +6,30 @@
 #include "PropEditor.h"
 
 #include "platform/Application.h"
+#include "platform/Canvas.h"
 #include "platform/GraphicsTools.h"
 #include "platform/Picture.h"
 #include "platform/StringList.h"
 
 #include <algorithm>
+
+namespace {
+
+// A loaded picture into a picture, or into a graphic (a bitmap takes any picture drawn on it).
+void AssignPicture(TPersistent &Target, TPicture &Picture)
+{
+    if (auto *Bitmap = dynamic_cast<TBitmap *>(&Target); Bitmap && Picture.Graphic()) {
+        TBitmap Drawn(Picture.Width(), Picture.Height());
+        Drawn.Canvas()->Draw(0, 0, Picture.Graphic());
+        Bitmap->Assign(&Drawn);
+    } else if (auto *Graphic = dynamic_cast<TGraphic *>(&Target)) {
+        Graphic->Assign(Picture.Graphic());
+    } else {
+        Target.Assign(&Picture);
+    }
+}
+
+} // namespace
 
 PLAKORA_PUBLISH(TInspector, P) {}
 
@@ -31,8 +50,10 @@ TInspector::TInspector(TComponent *AOwner) : TForm(AOwner)
     FScroll->SetAlign(alRight);
     FScroll->SetWidth(16);
     FScroll->OnChange = TNotifyEvent(this, [this](TObject *) {
-        FTopRow = FScroll->Position();
-        ShowRows();
+        if (FScroll->Position() != FTopRow) {
+            FTopRow = FScroll->Position();
+            ShowRows();
+        }
     });
     FRowsPanel = new TPanel(this);
     FRowsPanel->SetParent(this);
@@ -313,7 +334,7 @@ bool TInspector::EditRow(int Row)
             Report(E);
             return false;
         }
-        return ApplyRow(Row, [&](TPersistent *S) { S->Assign(&Picture); });
+        return ApplyRow(Row, [&](TPersistent *S) { AssignPicture(*S, Picture); });
     }
     case ieStrings: {
         TStringList Lines;

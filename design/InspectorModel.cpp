@@ -27,7 +27,7 @@ TInspectorEditor ClassEditor(const TClassInfo &Class)
 {
     if (Class.InheritsFrom(TFont::StaticClass()))
         return ieFont;
-    if (Class.InheritsFrom(TPicture::StaticClass()))
+    if (Class.InheritsFrom(TPicture::StaticClass()) || Class.InheritsFrom(TGraphic::StaticClass()))
         return iePicture;
     if (Class.InheritsFrom(TStrings::StaticClass()))
         return ieStrings;
@@ -40,13 +40,16 @@ TObject *SubObjectOf(TObject *Object, std::string_view Path)
     return T.Prop->Kind == pkClass && T.Instance ? T.Prop->GetObject(T.Instance) : nullptr;
 }
 
-// A picture as the inspector names it: its graphic's class, or "(None)".
+// A picture or graphic as the inspector names it: the graphic's class, or "(None)".
 String PictureText(TObject *Object, std::string_view Path)
 {
-    auto *Picture = dynamic_cast<TPicture *>(SubObjectOf(Object, Path));
-    if (!Picture || !Picture->Graphic() || Picture->Graphic()->Empty())
+    TObject *Sub = SubObjectOf(Object, Path);
+    const TGraphic *Graphic = dynamic_cast<TGraphic *>(Sub);
+    if (auto *Picture = dynamic_cast<TPicture *>(Sub))
+        Graphic = Picture->Graphic();
+    if (!Graphic || Graphic->Empty())
         return "(None)";
-    return "(" + Picture->Graphic()->ClassName() + ")";
+    return "(" + Graphic->ClassName() + ")";
 }
 
 } // namespace

@@ -15,7 +15,7 @@ enum TInspectorEditor {
     ieList,      // typed or chosen from a list: enumerations, booleans, references, named integers
     ieColor,     // a colour name or number, or the colour dialog
     ieFont,      // the font dialog; expands into the font's properties
-    iePicture,   // loaded from a picture file, or cleared
+    iePicture,   // a picture or graphic loaded from a picture file, or cleared
     ieStrings,   // the string list editor
     ieObject,    // another sub-object: expands only
     ieReadOnly,  // shown, not edited

@@ -4,10 +4,13 @@
 #include "platform/ComCtrls.h"
 #include "platform/Properties.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int ButtonWidth = 72;
 constexpr int ButtonHeight = 24;
+constexpr int MaxWidth = 1000;
 
 String ShortName(const String &ClassName)
 {
@@ -30,10 +33,16 @@ void TPaletteWindow::Rebuild()
 {
     delete FPages;
     FButtons.clear();
+    const std::vector<TPalettePage> Pages = PalettePages(*FDesigner.PaletteOptions());
+    // Wide enough for the page with the most buttons (the arrow and its classes).
+    size_t Most = 0;
+    for (const TPalettePage &Page : Pages)
+        Most = std::max(Most, Page.Classes.size() + 1);
+    SetClientWidth(std::min(int(Most) * ButtonWidth + 12, MaxWidth));
     FPages = new TPageControl(this);
     FPages->SetParent(this);
     FPages->SetAlign(alClient);
-    for (const TPalettePage &Page : PalettePages(*FDesigner.PaletteOptions())) {
+    for (const TPalettePage &Page : Pages) {
         auto *Sheet = new TTabSheet(this);
         Sheet->SetPageControl(FPages);
         Sheet->SetCaption(Page.Name);
@@ -51,6 +60,12 @@ void TPaletteWindow::Rebuild()
         }
     }
     PlacingChanged();
+}
+
+void TPaletteWindow::UpdateHints()
+{
+    for (const auto &Entry : FButtons)
+        Entry.first->SetShowHint(FDesigner.ShowHints());
 }
 
 void TPaletteWindow::ButtonClick(TObject *Sender)

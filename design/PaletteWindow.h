@@ -17,6 +17,8 @@ public:
 
     // Rebuilds the pages from the designer's palette options.
     void Rebuild();
+    // The buttons' hints (their classes) show as the designer's ShowHints says.
+    void UpdateHints();
     // Shows the designer's placing class as the pressed button.
     void PlacingChanged();
     // The button of a class ("" for the arrow) on the page shown, or null.

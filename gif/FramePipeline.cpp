@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 TGIFSubImage *AddGifFrame(TGIFImage &Gif, TBitmap &Image, bool Transparent, TDisposalMethod Disposal, int Period)
 {
@@ -31,15 +32,28 @@ void MakeDifferenceImage(TBitmap &First, TBitmap &Image, TSameMask &Same)
     const int W0 = std::min(First.Width(), W), H0 = std::min(First.Height(), H);
     Same.assign(size_t(W) * size_t(H), 0);
     const uint8_t Key[3] = {GetBValue(KeyColor), GetGValue(KeyColor), GetRValue(KeyColor)};
+    // Whole rows often repeat (a banner changes in a few places): they are compared and keyed at
+    // once. Inside other rows repeated and new pixels alternate unpredictably, so the pixel loop
+    // does not branch on them.
+    std::vector<uint8_t> KeyRow(size_t(W0) * 3);
+    for (size_t I = 0; I < KeyRow.size(); ++I)
+        KeyRow[I] = Key[I % 3];
     for (int Y = 0; Y < H0; ++Y) {
         const uint8_t *A = First.ScanLine(Y);
         uint8_t *B = Image.ScanLine(Y);
         uint8_t *M = Same.data() + size_t(Y) * size_t(W);
-        for (int X = 0; X < W0; ++X, A += 3, B += 3)
-            if (A[0] == B[0] && A[1] == B[1] && A[2] == B[2]) {
-                std::memcpy(B, Key, 3);
-                M[X] = 1;
-            }
+        if (std::memcmp(A, B, KeyRow.size()) == 0) {
+            std::memcpy(B, KeyRow.data(), KeyRow.size());
+            std::memset(M, 1, size_t(W0));
+            continue;
+        }
+        for (int X = 0; X < W0; ++X, A += 3, B += 3) {
+            const bool Repeated = ((A[0] ^ B[0]) | (A[1] ^ B[1]) | (A[2] ^ B[2])) == 0;
+            M[X] = uint8_t(Repeated);
+            B[0] = Repeated ? Key[0] : B[0];
+            B[1] = Repeated ? Key[1] : B[1];
+            B[2] = Repeated ? Key[2] : B[2];
+        }
     }
     Image.Modify();
 }
@@ -50,7 +64,7 @@ namespace {
 std::vector<int64_t> VisibleUse(TGIFSubImage &S, const TSameMask &Same)
 {
     std::vector<int64_t> Use(256, 0);
-    const uint8_t *P = S.Data();
+    const uint8_t *P = std::as_const(S).Data();
     for (size_t I = 0; I < Same.size(); ++I)
         if (!Same[I])
             ++Use[P[I]];
@@ -102,9 +116,10 @@ void MakeRepeatsTransparent(TGIFSubImage &S, const TSameMask &Same)
         return;
     const int T = ChooseTransparentIndex(S, Same);
     uint8_t *P = S.Data();
-    for (size_t I = 0; I < Same.size(); ++I)
-        if (Same[I])
-            P[I] = uint8_t(T);
+    const uint8_t *M = Same.data();
+    const uint8_t Index = uint8_t(T);
+    for (size_t I = 0, N = Same.size(); I < N; ++I)
+        P[I] = M[I] ? Index : P[I];
     TGIFGraphicControlExtension *GCE = S.GraphicControlExtension();
     GCE->SetTransparent(true);
     GCE->SetTransparentColorIndex(T);

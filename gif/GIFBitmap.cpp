@@ -1,9 +1,13 @@
 // The document's edge to platform graphics: adding a bitmap (or any graphic that converts to one)
 // as a frame. Bitmaps of 1, 4 and 8 bits keep their palette; others go through colour reduction.
-#include "ColorReductionBitmap.h"
+#include "ColorReduction.h"
 #include "GIFImage.h"
 
+#include "platform/Bitmap.h"
+
+#include <cstring>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -108,6 +112,33 @@ static void ApplyTransparentColor(TGIFSubImage &Frame, const TBitmap &Source)
     GCE->SetTransparentColorIndex(T);
 }
 
+namespace {
+
+// A true-colour bitmap reduced with the document's settings, straight from its rows: the indexes
+// and the palette padded with black to 256 entries, as a device-independent bitmap's colour table
+// holds them. Raises "Invalid reduction method" when the settings give no result.
+TIndexedImage ReduceBitmap(const TBitmap &Source, const TGIFImage *Doc)
+{
+    std::unique_ptr<TBitmap> Converted;
+    const TBitmap *Rgb = &Source;
+    if (Source.PixelFormat() != pf24bit) {
+        Converted = std::make_unique<TBitmap>();
+        Converted->Assign(static_cast<const TGraphic *>(&Source));
+        Converted->SetPixelFormat(pf24bit);
+        Rgb = Converted.get();
+    }
+    const TRGBImageView View{Rgb->Width(), Rgb->Height(), Rgb->ScanLine(0), std::ptrdiff_t(Rgb->RowBytes())};
+    TIndexedImage Indexed;
+    if (!ReduceColorBuffer(View, Doc ? Doc->ColorReduction : GIFImageDefaultColorReduction,
+                           Doc ? Doc->DitherMode : GIFImageDefaultDitherMode,
+                           Doc ? Doc->ReductionBits() : GIFImageDefaultColorReductionBits, nullptr, Indexed))
+        throw GIFException(sInvalidReduction);
+    Indexed.Palette.resize(256, TPaletteEntry{});
+    return Indexed;
+}
+
+} // namespace
+
 void TGIFSubImage::AssignBitmap(const TBitmap &Source)
 {
     Clear();
@@ -116,31 +147,35 @@ void TGIFSubImage::AssignBitmap(const TBitmap &Source)
     SetBounds(3, Source.Width());
     SetBounds(4, Source.Height());
 
+    // Palette bitmaps are copied; true colour is reduced to indexes, or with rmNone kept as
+    // 24-bit rows whose colours become the table.
     const TBitmap *Bitmap = &Source;
-    std::unique_ptr<TBitmap> Reduced;
-    if (!IsPaletteBitmap(Source)) {
-        TBitmap Copy;
-        Copy.Assign(&Source);
-        const TGIFImage *Doc = FImage;
-        Reduced = ReduceColors(Copy, Doc ? Doc->ColorReduction : GIFImageDefaultColorReduction,
-                               Doc ? Doc->DitherMode : GIFImageDefaultDitherMode,
-                               Doc ? Doc->ReductionBits() : GIFImageDefaultColorReductionBits, nullptr);
-        if (Reduced->Empty())
-            throw GIFException(sInvalidReduction);
-        if (!IsPaletteBitmap(*Reduced))
-            Reduced->SetPixelFormat(pf24bit);
-        Bitmap = Reduced.get();
+    std::unique_ptr<TBitmap> TrueColor;
+    std::optional<TIndexedImage> Indexed;
+    const TColorReduction Reduction = FImage ? FImage->ColorReduction : GIFImageDefaultColorReduction;
+    if (!IsPaletteBitmap(Source) && Reduction != rmNone) {
+        Indexed = ReduceBitmap(Source, FImage);
+    } else if (!IsPaletteBitmap(Source)) {
+        TrueColor = std::make_unique<TBitmap>();
+        TrueColor->Assign(static_cast<const TGraphic *>(&Source));
+        TrueColor->SetPixelFormat(pf24bit);
+        Bitmap = TrueColor.get();
     }
 
     NewImage();
     if (FImage)
         FImage->Progress(psStarting, 0, false, sProgressConverting);
     try {
-        if (IsPaletteBitmap(*Bitmap))
+        if (Indexed)
+            FColorMap.ImportPalette(Indexed->Palette);
+        else if (IsPaletteBitmap(*Bitmap))
             FColorMap.ImportPalette(Bitmap->Palette());
         TColorCache Cache(FColorMap);
         for (int Y = 0; Y < Height(); ++Y) {
-            ConvertRow(*Bitmap, Y, Cache, GetScanline(Y));
+            if (Indexed)
+                std::memcpy(GetScanline(Y), Indexed->Pixels.data() + size_t(Y) * size_t(Width()), size_t(Width()));
+            else
+                ConvertRow(*Bitmap, Y, Cache, GetScanline(Y));
             if (Y % 32 == 0 && FImage)
                 FImage->Progress(psRunning, Y * 100 / Height(), false, sProgressConverting);
         }

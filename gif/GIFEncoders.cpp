@@ -169,37 +169,61 @@ void TLZWEncoder::Clear()
 {
     TGIFEncoder::Clear();
     FHashTable.Clear();
+    for (std::vector<uint16_t> &Run : FRunCodes)
+        Run.clear();
     FNextCode = FClearCode + 2;
 }
 
 void TLZWEncoder::DoCompress()
 {
     // Row by row with local pointers, and qualified calls: the hot loop needs no virtual dispatch.
+    // While the prefix is a run of one value (RunLength copies of RunPixel) and that value comes
+    // again, the run table answers instead of the hash. A run string only ever follows a prefix
+    // that is a run of the same value, so run strings live in the run table alone; the codes and
+    // the output are the same as with hashing everything.
     TLZWEncoder::Clear();
     const int MaxColor = FMaxColor;
     const uint8_t *Row = RowStart();
     int Prefix = TakePixel();
+    int RunPixel = Prefix;
+    size_t RunLength = 1;
     const uint8_t *Pixel = Row + 1;
     do {
         for (const uint8_t *End = Row + RowWidth(); Pixel < End; ++Pixel) {
-            if (*Pixel >= MaxColor)
+            const int Value = *Pixel;
+            if (Value >= MaxColor)
                 throw GIFException(sInvalidColor);
-            const uint32_t Key = (uint32_t(Prefix) << 8) | *Pixel;
-            int Slot;
-            const int Code = FHashTable.Find(Key, Slot);
-            if (Code >= 0) {
-                Prefix = Code;
-                continue;
+            const uint32_t Key = (uint32_t(Prefix) << 8) | uint32_t(Value);
+            int Slot = 0;
+            if (Value == RunPixel) {
+                std::vector<uint16_t> &Run = FRunCodes[size_t(Value)];
+                if (RunLength - 1 < Run.size()) {
+                    Prefix = Run[RunLength - 1];
+                    ++RunLength;
+                    continue;
+                }
+            } else {
+                const int Code = FHashTable.Find(Key, Slot);
+                if (Code >= 0) {
+                    Prefix = Code;
+                    RunPixel = -1;
+                    continue;
+                }
             }
             TLZWEncoder::Output(Prefix);
-            Prefix = *Pixel;
             // The dictionary holds codes up to 4094; instead of assigning 4095 the encoder clears.
             if (FNextCode > 4094) {
                 TLZWEncoder::Clear();
             } else {
-                FHashTable.Store(Slot, Key, FNextCode);
+                if (Value == RunPixel)
+                    FRunCodes[size_t(Value)].push_back(uint16_t(FNextCode));
+                else
+                    FHashTable.Store(Slot, Key, FNextCode);
                 ++FNextCode;
             }
+            Prefix = Value;
+            RunPixel = Value;
+            RunLength = 1;
         }
         if (!NextRow())
             break;

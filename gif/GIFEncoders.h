@@ -8,6 +8,9 @@
 
 #include "GIFTypes.h"
 
+#include <array>
+#include <vector>
+
 #include "platform/Streams.h"
 
 // A write-only stream: reading, seeking and plain writing raise "Invalid stream operation".
@@ -154,6 +157,9 @@ protected:
 private:
     int FNextCode = 0;
     THashTable FHashTable;
+    // Codes of the runs p p, p p p, ... of each pixel value p since the last clear, in the order
+    // the dictionary gained them: inside a run the next string is found without hashing.
+    std::array<std::vector<uint16_t>, 256> FRunCodes;
 };
 
 class TRLEEncoder : public TGIFEncoder {

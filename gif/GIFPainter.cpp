@@ -45,9 +45,8 @@ std::unique_ptr<TBitmap> NewBuffer(const TRect &Rect, TColor Color)
     return Buffer;
 }
 
-TDisposalMethod DisposalOf(const TGIFSubImage &Frame)
+TDisposalMethod DisposalOf(const TGIFGraphicControlExtension *GCE)
 {
-    const TGIFGraphicControlExtension *GCE = Frame.GraphicControlExtension();
     // Values beyond the four known methods leave the frame in place.
     return GCE && GCE->DisposalBits() <= dmPrevious ? GCE->Disposal() : dmNone;
 }
@@ -104,7 +103,7 @@ void TGIFPainter::CreateBuffers()
     bool UsesBackground = FOptions.Contains(goClearOnLoop);
     bool UsesPrevious = false;
     for (int I = 0; I < FImage->Images().Count(); ++I) {
-        const TDisposalMethod D = DisposalOf(*FImage->Images().GetImage(I));
+        const TDisposalMethod D = DisposalOf(FImage->Images().GetImage(I)->GraphicControlExtension());
         UsesBackground |= D == dmBackground;
         UsesPrevious |= D == dmPrevious;
     }
@@ -126,8 +125,14 @@ void TGIFPainter::Start()
     if (FStarted || FFinished)
         return;
     FStarted = true;
-    if (!FPaused)
+    if (FPaused)
+        return;
+    try {
         Step();
+    } catch (...) {
+        Stop(); // a painter that failed on its first frame does not play on
+        throw;
+    }
 }
 
 void TGIFPainter::Stop()
@@ -196,7 +201,6 @@ void TGIFPainter::BeginRun()
     FLoopStart = 0;
     FLoopSeen = false;
     FDelay = Async() ? 0 : 1;
-    FPreviousDisposal = dmNoDisposal;
     FTimestamp = TClock::now();
     FLag = 0;
 }
@@ -250,7 +254,6 @@ bool TGIFPainter::Step()
         DoPaintFrame(Frame);
     else
         DoPaint(Frame);
-    FPreviousDisposal = FDisposal;
     NextDelay(Frame);
     const int Painted = FActiveImage;
     DoEvent(OnFramePainted);
@@ -277,7 +280,7 @@ void TGIFPainter::ReadFrameExtensions(TGIFSubImage &Frame)
             FLoopCount = Forever && Async() ? -1 : Loop->Loops;
             FLoopStart = FActiveImage;
         } else if (auto *GCE = dynamic_cast<TGIFGraphicControlExtension *>(E)) {
-            FDisposal = GCE->DisposalBits() <= dmPrevious ? GCE->Disposal() : dmNone;
+            FDisposal = DisposalOf(GCE);
         }
     }
 }
@@ -408,7 +411,7 @@ void TGIFPainter::Execute()
                 BeginRun();
             if (FDelay >= 1) {
                 const int Elapsed = (MillisecondsSince(FTimestamp) - FLag) / 2;
-                FNextWait = FSpeed == 0 ? GIFPainterWait(0, 0, 0) : GIFPainterWait(FDelay, FSpeed, Elapsed);
+                FNextWait = GIFPainterWait(FDelay, FSpeed, Elapsed);
                 FLag = FNextWait;
                 FTimestamp = TClock::now();
                 if (!Sleep(std::max(FNextWait, 1)))

@@ -19,7 +19,8 @@
 class TTimer;
 
 // Milliseconds to wait for a delay of Delay hundredths at Speed percent, less Elapsed
-// milliseconds already spent (rounded; never below 0).
+// milliseconds already spent (rounded; never below 0). Speed 0 answers the longest wait, which
+// only a synchronous painter uses.
 int GIFPainterWait(int Delay, int Speed, int Elapsed);
 
 // The colour a painter clears to: DrawBackgroundColor, else the document's background colour
@@ -118,7 +119,6 @@ private:
     TColor FBackgroundColor;
     int FActiveImage = -1;
     TDisposalMethod FDisposal = dmNoDisposal;
-    TDisposalMethod FPreviousDisposal = dmNoDisposal;
     std::unique_ptr<TBitmap> FBackup;
     std::unique_ptr<TBitmap> FFrameBuffer;
     std::unique_ptr<TBitmap> FBackground;

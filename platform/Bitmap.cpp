@@ -74,10 +74,22 @@ void TBitmap::FillWhite()
             std::memset(ScanLine(Y), 0xFF, PixelBytes); // padding stays 0
         return;
     }
+    // Whole bytes get the white index repeated; a last partial byte is set pixel by pixel, so
+    // the bits past the row's end stay 0.
     const int White = std::max(0, NearestPaletteIndex(FPalette, 255, 255, 255));
-    for (int Y = 0; Y < FHeight; ++Y)
-        for (int X = 0; X < FWidth; ++X)
-            PutPixelIndex(ScanLine(Y), X, BitsPerPixel(), White);
+    const int Bits = BitsPerPixel();
+    uint8_t Pattern = 0;
+    for (int Shift = 0; Shift < 8; Shift += Bits)
+        Pattern = uint8_t(Pattern | (White << Shift));
+    const int64_t RowBits = int64_t(FWidth) * Bits;
+    const size_t WholeBytes = size_t(RowBits / 8);
+    const int FirstPartial = int(WholeBytes * 8 / size_t(Bits));
+    for (int Y = 0; Y < FHeight; ++Y) {
+        uint8_t *Row = ScanLine(Y);
+        std::memset(Row, Pattern, WholeBytes);
+        for (int X = FirstPartial; X < FWidth; ++X)
+            PutPixelIndex(Row, X, Bits, White);
+    }
 }
 
 void TBitmap::SetSize(int Width, int Height)

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+// What the editor shows: the gutter with line numbers, and colours from its highlighter. The text
+// always follows the scroll bar's thumb while it is dragged (moThumbTracking is kept for streams).
 enum TMemoOption { moDrawGutter, moThumbTracking, moColorSyntax };
 PLAKORA_ENUM_NAMES(TMemoOption, "moDrawGutter", "moThumbTracking", "moColorSyntax")
 using TMemoOptions = TSet<TMemoOption>;

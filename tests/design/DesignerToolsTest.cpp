@@ -39,6 +39,11 @@ TEST_F(ToolsTest, ToolsShowWhileActiveAsTheSettingsAsk)
     EXPECT_FALSE(Tools.Inspector()->Visible());
     D.SetToolsOnTop(true);
     EXPECT_EQ(Tools.Palette()->FormStyle(), fsStayOnTop);
+    D.SetShowHints(true);
+    EXPECT_TRUE(Tools.Palette()->ButtonOf("TLabel")->ShowHint());
+    EXPECT_EQ(Tools.Palette()->ButtonOf("TLabel")->Hint(), "TLabel");
+    D.SetShowHints(false);
+    EXPECT_FALSE(Tools.Palette()->ButtonOf("TLabel")->ShowHint());
     D.SetActive(false);
     EXPECT_FALSE(Tools.Palette()->Visible() || Tools.AlignPalette()->Visible());
     EXPECT_EQ(Tools.Palette()->Owner(), nullptr) << "tool windows are no part of the form";

@@ -13,20 +13,24 @@
 #include <filesystem>
 #include <fstream>
 
-// A component with a picture, as images have.
+// A component with a picture, as images have, and a bitmap, as buttons' glyphs are.
 class TPictureHolder : public TComponent {
     PLAKORA_CLASS(TPictureHolder, TComponent)
 public:
     explicit TPictureHolder(TComponent *AOwner) : TComponent(AOwner) {}
     TPicture *Picture() const { return FPicture.get(); }
     void SetPicture(TPicture *Value) { FPicture->Assign(Value); }
+    TBitmap *Glyph() const { return FGlyph.get(); }
+    void SetGlyph(TBitmap *Value) { FGlyph->Assign(Value); }
 
 private:
     std::unique_ptr<TPicture> FPicture = std::make_unique<TPicture>();
+    std::unique_ptr<TBitmap> FGlyph = std::make_unique<TBitmap>();
 };
 
 PLAKORA_PUBLISH(TPictureHolder, P)
 {
+    P.Object("Glyph", &TPictureHolder::Glyph, &TPictureHolder::SetGlyph);
     P.Object("Picture", &TPictureHolder::Picture, &TPictureHolder::SetPicture);
 }
 
@@ -231,31 +235,45 @@ TEST_F(InspectorTest, ColourAndFontDialogsChangeEveryInspectedComponent)
     EXPECT_EQ(Label1->Color(), clTeal);
 }
 
-TEST_F(InspectorTest, PicturesLoadFromAChosenFileAndClear)
+TEST_F(InspectorTest, PicturesAndBitmapsLoadFromAChosenFileAndClear)
 {
     const std::filesystem::path Dir = std::filesystem::temp_directory_path() / "plakora-inspector-test";
     std::filesystem::create_directories(Dir);
-    const String Good = (Dir / "dot.bmp").string(), Bad = (Dir / "bad.bmp").string();
+    const String Bmp = (Dir / "dot.bmp").string(), Png = (Dir / "dot.png").string(),
+                 Bad = (Dir / "bad.bmp").string();
     {
         TBitmap B(3, 2);
-        B.SaveToFile(Good);
+        B.SaveToFile(Bmp);
+        TPngImage P;
+        P.Bitmap().SetSize(5, 4);
+        P.SaveToFile(Png);
         std::ofstream(Bad) << "not a picture";
     }
     TPictureHolder Holder(&Form);
     Inspector.SetComponents({&Holder});
     EXPECT_EQ(Shown("Picture"), "(None)");
+    EXPECT_EQ(Inspector.Model().Rows()[size_t(Inspector.Model().FindRow("Glyph"))].Editor, iePicture);
 
     Dialogs.FileAnswers.push_back(Bad);
     EXPECT_FALSE(Inspector.EditWithDialog("Picture"));
     EXPECT_EQ(Dialogs.Boxes.size(), 1u);
     EXPECT_EQ(Holder.Picture()->Graphic(), nullptr);
 
-    Dialogs.FileAnswers.push_back(Good);
+    Dialogs.FileAnswers.push_back(Bmp);
     EXPECT_TRUE(Inspector.EditWithDialog("Picture"));
     EXPECT_EQ(Holder.Picture()->Width(), 3);
     EXPECT_EQ(Shown("Picture"), "(TBitmap)");
     EXPECT_TRUE(Inspector.ClearPicture("Picture"));
     EXPECT_EQ(Shown("Picture"), "(None)");
+
+    // A bitmap property takes a picture of another format as a bitmap.
+    Dialogs.FileAnswers.push_back(Png);
+    EXPECT_TRUE(Inspector.EditWithDialog("Glyph"));
+    EXPECT_EQ(Holder.Glyph()->Width(), 5);
+    EXPECT_EQ(Holder.Glyph()->Height(), 4);
+    EXPECT_EQ(Shown("Glyph"), "(TBitmap)");
+    EXPECT_TRUE(Inspector.ClearPicture("Glyph"));
+    EXPECT_TRUE(Holder.Glyph()->Empty());
     std::filesystem::remove_all(Dir);
 }
 
@@ -336,4 +354,32 @@ TEST_F(InspectorTest, TheWheelAndUpDownScrollTheRowsAndWhatWasTypedCounts)
     PressKey(Last, VK_DOWN);
     EXPECT_EQ(GetPropText(Label1, Path), "77");
     EXPECT_EQ(Inspector.TopRow(), 1);
+}
+
+TEST_F(InspectorTest, TheRowButtonsExpandAndOpenTheDialogs)
+{
+    Inspector.SetComponents({Label1});
+    // Each row has an expand, a "..." and a clear button, in that order.
+    std::vector<TButton *> Buttons;
+    for (int I = 0; I < Inspector.ComponentCount(); ++I)
+        if (auto *B = dynamic_cast<TButton *>(Inspector.Components(I)))
+            Buttons.push_back(B);
+    auto RowButton = [&](const char *Path, int Which) {
+        const size_t Index = size_t(Inspector.Model().FindRow(Path) - Inspector.TopRow()) * 3 + size_t(Which);
+        return Index < Buttons.size() ? Buttons[Index] : nullptr;
+    };
+    TButton *Expand = RowButton("Font", 0);
+    ASSERT_NE(Expand, nullptr);
+    EXPECT_TRUE(Expand->Visible());
+    EXPECT_FALSE(HasRow("Font.Color"));
+    Expand->Click();
+    EXPECT_TRUE(HasRow("Font.Color"));
+    EXPECT_FALSE(RowButton("Caption", 0)->Visible());   // nothing to expand
+
+    TButton *Dots = RowButton("Color", 1);
+    ASSERT_NE(Dots, nullptr);
+    EXPECT_TRUE(Dots->Visible());
+    Dialogs.ColorAnswers.push_back(clAqua);
+    Dots->Click();
+    EXPECT_EQ(Label1->Color(), clAqua);
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 
 namespace {
@@ -139,6 +140,54 @@ TEST(LZWEncoder, CodeWidthGrowsFrom9To12BitsAndClearsAfterEntry4094)
         }
     }
     EXPECT_GT(Clears, 0);
+}
+
+// The textbook LZW codes of Pixels: a clear code first, a clear instead of assigning code 4095,
+// the end code last.
+std::vector<int> ReferenceCodes(const Bytes &Pixels, int Bits)
+{
+    const int Clear = 1 << Bits;
+    std::map<std::pair<int, int>, int> Dictionary;
+    int Next = Clear + 2;
+    std::vector<int> Codes{Clear};
+    int Prefix = Pixels[0];
+    for (size_t I = 1; I < Pixels.size(); ++I) {
+        const auto Found = Dictionary.find({Prefix, Pixels[I]});
+        if (Found != Dictionary.end()) {
+            Prefix = Found->second;
+            continue;
+        }
+        Codes.push_back(Prefix);
+        if (Next > 4094) {
+            Codes.push_back(Clear);
+            Dictionary.clear();
+            Next = Clear + 2;
+        } else {
+            Dictionary[{Prefix, Pixels[I]}] = Next++;
+        }
+        Prefix = Pixels[I];
+    }
+    Codes.push_back(Prefix);
+    Codes.push_back(Clear + 1);
+    return Codes;
+}
+
+TEST(LZWEncoder, LongRunsAmongNoiseGiveTheTextbookCodes)
+{
+    // Runs up to 3000 long of a few values between stretches of noise, across several clears.
+    std::mt19937 Random(7);
+    Bytes Pixels;
+    while (Pixels.size() < 400000) {
+        Pixels.insert(Pixels.end(), 1 + Random() % 3000, uint8_t(Random() % 4));
+        for (int I = 0; I < 300; ++I)
+            Pixels.push_back(uint8_t(Random() % 256));
+    }
+    std::vector<int> Codes;
+    for (const auto &[Code, Width] : TraceCodes(Encode(gcLZW, 8, Pixels, int(Pixels.size()), 1)).Codes)
+        Codes.push_back(Code);
+    const std::vector<int> Expected = ReferenceCodes(Pixels, 8);
+    EXPECT_GT(std::count(Expected.begin(), Expected.end(), 256), 3);
+    EXPECT_EQ(Codes, Expected);
 }
 
 TEST(LZWEncoder, TwoColourImageUsesMinimumCodeSize2)
