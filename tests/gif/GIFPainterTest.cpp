@@ -303,6 +303,18 @@ TEST(GIFPainter, SpeedZeroHoldsAnAsynchronousPainterUntilTheSpeedChanges)
     Doc->PaintStop();
 }
 
+TEST(GIFPainter, AHandlerThatEmptiesTheDocumentEndsThePainter)
+{
+    auto Doc = ThreeFrames(0);
+    auto Target = Canvas(2, 1);
+    TGIFPainter *Painter = Doc->Paint(*Target->Canvas(), {0, 0, 2, 1}, {goAsync, goAnimate, goLoop});
+    ASSERT_NE(Painter, nullptr);
+    Painter->OnFramePaint = [&Doc](TGIFPainter *) { Doc->Clear(); };
+    EXPECT_FALSE(Painter->Step());
+    EXPECT_EQ(Doc->PainterCount(), 0);
+    EXPECT_EQ(Target->PixelColor(0, 0), C(Red)); // nothing more was painted
+}
+
 // ---- the document in a picture, as a bitmap, on the clipboard ------------------------------
 
 TEST(GIFDraw, PictureShowsTheAnimationAndHearsEachNewFrame)
