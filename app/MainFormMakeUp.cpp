@@ -5,8 +5,6 @@
 #include "DesignForm.h"
 
 #include "design/PropEditor.h"
-#include "gif/GIFImage.h"
-#include "platform/Bitmap.h"
 #include "platform/DCMemo.h"
 #include "richview/RVHelpTexts.h"
 #include "richview/RichView.h"
@@ -89,6 +87,7 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
     Timer2->SetInterval(TickInterval);
     Timer2->SetOnTimer(TNotifyEvent(this, &TMainForm::Timer2Timer));
     SetHelpStyles(RVStyle1);
+    Generator = std::make_unique<TBannerGenerator>(FGeneratorLink);
 
     OnCreate = TNotifyEvent(this, &TMainForm::FormCreate);
     OnPaint = TNotifyEvent(this, &TMainForm::FormPaint);
