@@ -29,6 +29,7 @@ TMainForm::~TMainForm()
     OnDestroy = nullptr;
     Generator.reset();
     TBannerForm::OnEditMenuRefresh = nullptr;
+    TBannerForm::OnDesignModified = nullptr;
     TreeView->OnChange = nullptr;
     ClearFrameList();
     DestroyComponents();
