@@ -47,7 +47,8 @@ private:
 
     TPoint ToForm(const TControl *Sender, TPoint P) const;
     TPoint FormToClient(const TWinControl *Control, TPoint P) const;
-    void MouseDown(TControl *Sender, TPoint P, bool Shift);
+    void MouseDown(TControl *Sender, TPoint P, bool Shift, bool Ctrl);
+    void StartRubber(TWinControl *Parent, bool Shift);
     void MouseMove(TPoint P);
     void MouseUp(TPoint P);
     void DragMove(TPoint P);
@@ -75,6 +76,7 @@ private:
     bool FRubberAdds = false;
     TDesignMark *FSizeHandle = nullptr;
     TWinControl *FPlaceParent = nullptr;
+    TWinControl *FRubberParent = nullptr;   // whose controls the rubber band selects
     std::vector<std::pair<TControl *, TRect>> FStartBounds;
     std::unique_ptr<TDesignGrid> FGrid;
     std::vector<std::unique_ptr<TDesignMark>> FHandles;

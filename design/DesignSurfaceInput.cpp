@@ -38,7 +38,7 @@ bool TDesignSurface::IsDesignMsg(TControl *Sender, TMessage &Message)
     FShiftDown = (Message.WParam & MK_SHIFT) != 0;
     FCtrlDown = (Message.WParam & MK_CONTROL) != 0;
     if (M == WM_LBUTTONDOWN || M == WM_LBUTTONDBLCLK)
-        MouseDown(Sender, P, FShiftDown);
+        MouseDown(Sender, P, FShiftDown, FCtrlDown);
     else if (M == WM_MOUSEMOVE && FDrag != drNone)
         MouseMove(P);
     else if (M == WM_LBUTTONUP && FDrag != drNone)
@@ -59,7 +59,16 @@ TWinControl *TDesignSurface::ContainerAt(TControl *Sender) const
     return &FForm;
 }
 
-void TDesignSurface::MouseDown(TControl *Sender, TPoint P, bool Shift)
+void TDesignSurface::StartRubber(TWinControl *Parent, bool Shift)
+{
+    FDrag = drRubber;
+    FRubberParent = Parent;
+    FRubberAdds = Shift;
+    if (!Shift)
+        FDesigner.ClearSelection();
+}
+
+void TDesignSurface::MouseDown(TControl *Sender, TPoint P, bool Shift, bool Ctrl)
 {
     FStart = P;
     FChanged = false;
@@ -81,10 +90,12 @@ void TDesignSurface::MouseDown(TControl *Sender, TPoint P, bool Shift)
         return;
     }
     if (!FDesigner.IsDesignable(Sender)) {
-        FDrag = drRubber;
-        FRubberAdds = Shift;
-        if (!Shift)
-            FDesigner.ClearSelection();
+        StartRubber(&FForm, Shift);
+        return;
+    }
+    // Ctrl and a drag on a container select among its controls.
+    if (auto *W = dynamic_cast<TWinControl *>(Sender); Ctrl && W && W->ControlStyle().Contains(csAcceptsControls)) {
+        StartRubber(W, Shift);
         return;
     }
     if (Shift)
@@ -176,16 +187,18 @@ void TDesignSurface::DragSize(TPoint P)
     UpdateHandles();
 }
 
-// Selects the controls the band touches among those sitting directly on the form.
+// Selects the controls the band touches among those sitting directly on the form (or on the
+// container the band was drawn on).
 void TDesignSurface::FinishRubber(TPoint P)
 {
-    const TRect Band = Normalized(FStart, P);
+    TWinControl *Parent = FRubberParent ? FRubberParent : &FForm;
+    const TRect Band = Normalized(FormToClient(Parent, FStart), FormToClient(Parent, P));
     std::vector<TComponent *> List;
     if (FRubberAdds)
         List = FDesigner.Selection();
-    for (int I = 0; I < FForm.ControlCount(); ++I)
-        if (TControl *C = FForm.Controls(I); FDesigner.IsDesignable(C) && Intersects(Band, C->BoundsRect()) &&
-                                              std::find(List.begin(), List.end(), C) == List.end())
+    for (int I = 0; I < Parent->ControlCount(); ++I)
+        if (TControl *C = Parent->Controls(I); FDesigner.IsDesignable(C) && Intersects(Band, C->BoundsRect()) &&
+                                               std::find(List.begin(), List.end(), C) == List.end())
             List.push_back(C);
     FDesigner.SetSelection(List);
 }

@@ -36,11 +36,15 @@ TComponent *TDreamDesigner::Reference()
 
 void TDreamDesigner::SaveToStream(TStream &Stream, const String &ResName, TComponent *Ref)
 {
+    if (!FForm)
+        throw EDesignError("The designer has no form to save");
     WriteComponentRes(Stream, ResName, FForm, Ref);
 }
 
 void TDreamDesigner::LoadFromStream(TStream &Stream, TComponent *Ref)
 {
+    if (!FForm)
+        throw EDesignError("The designer has no form to load into");
     ClearSelection();
     FLastPasted.clear();
     // The designer's settings are the user's options, not part of a frame: keep them.

@@ -50,8 +50,10 @@ TInspector::TInspector(TComponent *AOwner) : TForm(AOwner)
     FScroll->SetAlign(alRight);
     FScroll->SetWidth(16);
     FScroll->OnChange = TNotifyEvent(this, [this](TObject *) {
-        FTopRow = FScroll->Position();
-        ShowRows();
+        if (FScroll->Position() != FTopRow) {
+            FTopRow = FScroll->Position();
+            ShowRows();
+        }
     });
     FRowsPanel = new TPanel(this);
     FRowsPanel->SetParent(this);

@@ -26,15 +26,26 @@ const TPropValuesProc *RegisteredValues(const TClassInfo &Class, std::string_vie
     return nullptr;
 }
 
-// The components a reference of Instance may name: those of the owner (or of Instance when it
-// has none) of the property's class, as SetPropText looks them up.
+// Where names in a property's text are looked up, as SetPropText does: the owner of Instance, or
+// Instance itself when it has none; null for an object that is no component.
+TComponent *LookupRoot(TObject *Instance)
+{
+    auto *C = dynamic_cast<TComponent *>(Instance);
+    return C && C->Owner() ? C->Owner() : C;
+}
+
+void SortNames(std::vector<String> &Names)
+{
+    std::sort(Names.begin(), Names.end(), [](const String &A, const String &B) { return CompareText(A, B) < 0; });
+}
+
+// The components of the property's class a reference may name.
 std::vector<String> ReferenceNames(TObject *Instance, const TPropInfo &Prop)
 {
     std::vector<String> Names;
-    auto *C = dynamic_cast<TComponent *>(Instance);
-    if (!C)
+    TComponent *Root = LookupRoot(Instance);
+    if (!Root)
         return Names;
-    TComponent *Root = C->Owner() ? C->Owner() : C;
     const TClassInfo &Wanted = Prop.PropClass();
     if (Root->InheritsFrom(Wanted) && !Root->Name().empty())
         Names.push_back(Root->Name());
@@ -43,25 +54,23 @@ std::vector<String> ReferenceNames(TObject *Instance, const TPropInfo &Prop)
         if (Item->InheritsFrom(Wanted) && !Item->Name().empty())
             Names.push_back(Item->Name());
     }
-    std::sort(Names.begin(), Names.end(), [](const String &A, const String &B) { return CompareText(A, B) < 0; });
+    SortNames(Names);
     return Names;
 }
 
-// The published methods of the root (the owner of Instance, or Instance itself) that an event
-// of the property's signature may call.
+// The published methods of the root that an event of the property's signature may call.
 std::vector<String> MethodNames(TObject *Instance, const TPropInfo &Prop)
 {
     std::vector<String> Names;
-    auto *C = dynamic_cast<TComponent *>(Instance);
-    if (!C || !Prop.EventSignature)
+    const TComponent *Root = LookupRoot(Instance);
+    if (!Root || !Prop.EventSignature)
         return Names;
-    const TComponent *Root = C->Owner() ? C->Owner() : C;
     for (const TClassInfo *K = &Root->ClassInfo(); K; K = K->Parent)
         for (const TMethodInfo &M : K->Methods)
             if (M.Signature && *M.Signature == *Prop.EventSignature &&
                 std::find(Names.begin(), Names.end(), M.Name) == Names.end())
                 Names.push_back(M.Name);
-    std::sort(Names.begin(), Names.end(), [](const String &A, const String &B) { return CompareText(A, B) < 0; });
+    SortNames(Names);
     return Names;
 }
 

@@ -391,7 +391,8 @@ void DrawImage(TCanvas &Canvas, const TRect &R, const QImage &Image, bool Transp
     }
     P->setCompositionMode(CopyComposition(Canvas.CopyMode()));
     if (!Transparent) {
-        P->drawImage(Target, Image.convertToFormat(QImage::Format_RGB32));
+        // An image with its own alpha (a PNG with transparency) is blended over the destination.
+        P->drawImage(Target, Image.hasAlphaChannel() ? Image : Image.convertToFormat(QImage::Format_RGB32));
         return;
     }
     // Pixels of the transparent colour become fully transparent, so the destination shows.

@@ -1,7 +1,13 @@
 #include "ControlsPaint.h"
 
 #include "CanvasQt.h"
+#include "Controls.h"
 #include "ControlsHost.h"
+
+QFont FontOf(const TControl *Control)
+{
+    return ToQFont(*Control->Font());
+}
 
 TCanvasScope::TCanvasScope(TCanvas *&Slot, QPainter &Painter, const TFont *Font) : FSlot(Slot), FPrevious(Slot)
 {

@@ -4,7 +4,13 @@
 
 #include "ControlsTypes.h"
 
+#include <QFont>
 #include <QPainter>
+
+class TControl;
+
+// The Qt font a control draws its text in.
+QFont FontOf(const TControl *Control);
 
 // Raised or lowered 3-D frame of Width pixels inside R; R shrinks by the frame.
 void Frame3D(QPainter &P, TRect &R, TColor TopLeft, TColor BottomRight, int Width);

@@ -1,6 +1,7 @@
-// More controls: panels, paint boxes, bevels and radio groups.
+// More controls: panels, paint boxes, bevels, radio groups, shapes, images and the gradient fill.
 #pragma once
 
+#include "Picture.h"
 #include "StdCtrls.h"
 
 enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
@@ -141,4 +142,73 @@ private:
     TColor FEndColor = clBlack;
     TFillDirection FDirection = fdTopToBottom;
     int FSteps = 256;
+};
+
+enum TShapeType { stRectangle, stSquare, stRoundRect, stRoundSquare, stEllipse, stCircle };
+PLAKORA_ENUM_NAMES(TShapeType, "stRectangle", "stSquare", "stRoundRect", "stRoundSquare", "stEllipse",
+                   "stCircle")
+
+// A rectangle, square, rounded rectangle or square, ellipse or circle drawn with Pen and filled with
+// Brush. Squares and circles take the smaller side and sit centred.
+class TShape : public TGraphicControl {
+    PLAKORA_CLASS(TShape, TGraphicControl)
+public:
+    explicit TShape(TComponent *AOwner);
+    ~TShape() override;
+    TPen *Pen() const { return FPen.get(); }
+    void SetPen(TPen *Value) { FPen->Assign(Value); }
+    TBrush *Brush() const { return FBrush.get(); }
+    void SetBrush(TBrush *Value) { FBrush->Assign(Value); }
+    TShapeType Shape() const { return FShape; }
+    void SetShape(TShapeType Value);
+
+protected:
+    void Paint() override;
+
+private:
+    std::unique_ptr<TPen> FPen;
+    std::unique_ptr<TBrush> FBrush;
+    TShapeType FShape = stRectangle;
+};
+
+// A picture on the form: drawn at its own size from the top-left, centred, stretched to the
+// control, or scaled keeping its proportions. The picture's data is kept in the form stream.
+class TImage : public TGraphicControl {
+    PLAKORA_CLASS(TImage, TGraphicControl)
+public:
+    explicit TImage(TComponent *AOwner);
+    ~TImage() override;
+    TPicture *Picture() const { return FPicture.get(); }
+    void SetPicture(TPicture *Value) { FPicture->Assign(Value); }
+    bool AutoSize() const { return FAutoSize; }
+    void SetAutoSize(bool Value);
+    bool Center() const { return FCenter; }
+    void SetCenter(bool Value);
+    bool Stretch() const { return FStretch; }
+    void SetStretch(bool Value);
+    // Scales the picture to fit (down, or up as well with Stretch) keeping its width to height ratio.
+    bool Proportional() const { return FProportional; }
+    void SetProportional(bool Value);
+    // Leaves the picture's transparent colour (a bitmap's bottom-left pixel) undrawn.
+    bool Transparent() const { return FTransparent; }
+    void SetTransparent(bool Value);
+    bool IncrementalDisplay() const { return FIncrementalDisplay; }
+    void SetIncrementalDisplay(bool Value) { FIncrementalDisplay = Value; }
+    // Where the picture is drawn in the client area.
+    TRect DestRect() const;
+
+protected:
+    void Paint() override;
+
+private:
+    void PictureChanged();
+    void ApplyAutoSize();
+
+    std::unique_ptr<TPicture> FPicture;
+    bool FAutoSize = false;
+    bool FCenter = false;
+    bool FStretch = false;
+    bool FProportional = false;
+    bool FTransparent = false;
+    bool FIncrementalDisplay = false;
 };

@@ -108,6 +108,7 @@ private:
     TComponent *FOwner = nullptr;
     TComponent *FParent = nullptr;
     String FPropName;   // the property DefineProperty should read, until it is read
+    String FPropFullPath; // the same with the component and sub-object path, for messages
     int FDepth = 0;     // nesting of components and collections
     std::vector<TComponent *> FLoaded;
     std::vector<TFixup> FFixups;

@@ -1,5 +1,6 @@
 #include "Graphics.h"
 
+#include "Filer.h"
 #include "Properties.h"
 
 #include <array>
@@ -170,6 +171,23 @@ void TGraphic::SaveToFile(const String &FileName)
 {
     TFileStream Stream(FileName, fmCreate);
     SaveToStream(Stream);
+}
+
+void TGraphic::DefineProperties(TFiler &Filer)
+{
+    const bool HasData = Filer.Ancestor() ? DataBytes(this) != DataBytes(dynamic_cast<TGraphic *>(Filer.Ancestor()))
+                                          : !Empty();
+    Filer.DefineBinaryProperty(
+        "Data", [this](TStream &S) { ReadData(S); }, [this](TStream &S) { WriteData(S); }, HasData);
+}
+
+String TGraphic::DataBytes(TGraphic *Graphic)
+{
+    if (!Graphic || Graphic->Empty())
+        return {};
+    TMemoryStream S;
+    Graphic->WriteData(S);
+    return String(reinterpret_cast<const char *>(S.Memory()), size_t(S.Size()));
 }
 
 void TGraphic::Changed()

@@ -78,6 +78,11 @@ public:
     // The graphic's data inside a picture's form-stream property; by default its file format.
     virtual void ReadData(TStream &Stream) { LoadFromStream(Stream); }
     virtual void WriteData(TStream &Stream) { SaveToStream(Stream); }
+    // A graphic held as a published property (a button's Glyph) keeps its data in "Data", written
+    // when the graphic is not empty and differs from the ancestor's.
+    void DefineProperties(TFiler &Filer) override;
+    // The bytes WriteData writes; empty for a null or empty graphic.
+    static String DataBytes(TGraphic *Graphic);
 
     TNotifyEvent OnChange;
 

@@ -8,6 +8,7 @@
 #include <QBuffer>
 
 #include <algorithm>
+#include <climits>
 #include <cctype>
 
 namespace {
@@ -68,6 +69,14 @@ String ClassNameOf(const TGraphic &Graphic)
     return Graphic.ClassName();
 }
 
+// The pixels of a 32-bit bitmap holding straight alpha, as an image with that alpha.
+QImage AlphaView(const TBitmap &Bitmap)
+{
+    return QImage(Bitmap.ScanLine(0), Bitmap.Width(), Bitmap.Height(), int(Bitmap.RowBytes()),
+                  QImage::Format_ARGB32)
+        .copy();
+}
+
 } // namespace
 
 void RegisterFileFormat(const String &Extension, const String &Description, const String &ClassName,
@@ -118,33 +127,72 @@ PLAKORA_PUBLISH(TPngImage, P) {}
 PLAKORA_PUBLISH(TJPEGImage, P) {}
 PLAKORA_PUBLISH(TPortablePixmap, P) {}
 
+TQtImage::TQtImage()
+{
+    FBitmap.OnChange = TNotifyEvent(this, [this](TObject *) {
+        if (!FLoading) {
+            FData.clear();
+            FAlpha = FAlpha && FBitmap.PixelFormat() == pf32bit;
+        }
+        Changed();
+    });
+}
+
+TQtImage::~TQtImage()
+{
+    FBitmap.OnChange = nullptr;
+}
+
 void TQtImage::LoadFromStream(TStream &Stream)
 {
-    QByteArray Bytes(qsizetype(Stream.Remaining()), Qt::Uninitialized);
-    Stream.ReadBuffer(Bytes.data(), Bytes.size());
+    std::vector<uint8_t> Data(size_t(Stream.Remaining()));
+    Stream.ReadBuffer(Data.data(), int64_t(Data.size()));
     QImage Image;
-    if (!Image.loadFromData(Bytes, Format()))
+    if (!Image.loadFromData(Data.data(), int(std::min<size_t>(Data.size(), INT_MAX)), Format()))
         throw EInvalidGraphic(String("Invalid ") + Format() + " image");
-    QImageToBitmap(Image, FBitmap);
+    FLoading = true;
+    try {
+        QImageToBitmap(Image, FBitmap);
+    } catch (...) {
+        FLoading = false;
+        throw;
+    }
+    FLoading = false;
+    FAlpha = Image.hasAlphaChannel() && FBitmap.PixelFormat() == pf32bit;
+    FData = std::move(Data);
     Changed();
 }
 
 void TQtImage::SaveToStream(TStream &Stream)
 {
+    if (!FData.empty())
+        return Stream.WriteBuffer(FData.data(), int64_t(FData.size()));
     QByteArray Bytes;
     QBuffer Buffer(&Bytes);
     Buffer.open(QIODevice::WriteOnly);
-    if (!FBitmap.Empty() && !BitmapToQImage(FBitmap).save(&Buffer, Format()))
+    QImage Image = BitmapToQImage(FBitmap);
+    if (FAlpha)
+        Image = AlphaView(FBitmap);
+    if (!FBitmap.Empty() && !Image.save(&Buffer, Format()))
         throw EInvalidGraphic(String("Cannot write ") + Format() + " image");
     Stream.WriteBuffer(Bytes.constData(), Bytes.size());
 }
 
 void TQtImage::Assign(const TGraphic *Source)
 {
-    if (const auto *Other = dynamic_cast<const TQtImage *>(Source))
-        FBitmap.Assign(&Other->FBitmap);
-    else
-        FBitmap.Assign(Source); // bitmaps and null
+    const auto *Other = dynamic_cast<const TQtImage *>(Source);
+    FLoading = true;
+    try {
+        FBitmap.Assign(Other ? &Other->FBitmap : Source); // images, bitmaps and null
+    } catch (...) {
+        FLoading = false;
+        throw;
+    }
+    FLoading = false;
+    // The encoded bytes only carry over between graphics of one format.
+    const bool SameFormat = Other && String(Other->Format()) == Format();
+    FData = SameFormat ? Other->FData : std::vector<uint8_t>();
+    FAlpha = Other && Other->FAlpha;
     Changed();
 }
 
@@ -158,7 +206,12 @@ void TQtImage::AssignTo(TPersistent *Dest) const
 
 void TQtImage::Draw(TCanvas &Canvas, const TRect &Rect)
 {
-    FBitmap.Draw(Canvas, Rect);
+    if (FBitmap.Empty())
+        return;
+    if (FAlpha)
+        DrawImage(Canvas, Rect, AlphaView(FBitmap));
+    else
+        DrawImage(Canvas, Rect, BitmapToQImage(FBitmap), Transparent(), FBitmap.TransparentColor());
 }
 
 // ---- TPicture ----------------------------------------------------------------------------------
@@ -230,8 +283,16 @@ void TPicture::Assign(TPersistent *Source)
 
 void TPicture::DefineProperties(TFiler &Filer)
 {
+    // Against an ancestor only a different picture is written, so a descendant form holds changes only.
+    bool HasData = FGraphic != nullptr;
+    if (auto *Ancestor = dynamic_cast<TPicture *>(Filer.Ancestor())) {
+        const TGraphic *Other = Ancestor->Graphic();
+        HasData = (FGraphic == nullptr) != (Other == nullptr) ||
+                  (FGraphic && (ClassNameOf(*FGraphic) != ClassNameOf(*Other) ||
+                                TGraphic::DataBytes(FGraphic.get()) != TGraphic::DataBytes(Ancestor->Graphic())));
+    }
     Filer.DefineBinaryProperty(
-        "Data", [this](TStream &S) { ReadData(S); }, [this](TStream &S) { WriteData(S); }, FGraphic != nullptr);
+        "Data", [this](TStream &S) { ReadData(S); }, [this](TStream &S) { WriteData(S); }, HasData);
 }
 
 void TPicture::ReadData(TStream &Stream)

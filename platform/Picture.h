@@ -42,10 +42,14 @@ const TFileFormat *FindFileFormatByClass(const String &ClassName);
 // ("All (*.bmp;*.png)|*.bmp;*.png|Bitmaps (*.bmp)|*.bmp|...").
 String GraphicFilter();
 
-// A graphic read and written through the toolkit's image codecs, held as a bitmap.
+// A graphic read and written through the toolkit's image codecs, held as a bitmap. The bytes it
+// was read from are kept and written back unchanged until the pixels change, so a lossy format is
+// not compressed again at every save. An image with an alpha channel is drawn blended.
 class TQtImage : public TGraphic {
     PLAKORA_CLASS(TQtImage, TGraphic)
 public:
+    TQtImage();
+    ~TQtImage() override;
     int Width() const override { return FBitmap.Width(); }
     int Height() const override { return FBitmap.Height(); }
     void SetWidth(int Value) override { FBitmap.SetWidth(Value); }
@@ -66,6 +70,9 @@ protected:
 
 private:
     TBitmap FBitmap;
+    std::vector<uint8_t> FData;  // the encoded image as read; empty once the pixels changed
+    bool FAlpha = false;         // FBitmap is pf32bit with straight alpha
+    bool FLoading = false;
 };
 
 class TPngImage : public TQtImage {

@@ -250,6 +250,7 @@ void TReader::ReadProperty(TPersistent *Instance)
         return;
     }
     FPropName = Name;
+    FPropFullPath = PropPath(Instance, FullName);
     Target->DefineProperties(*this);
     if (!FPropName.empty()) {
         FPropName.clear();
@@ -513,7 +514,7 @@ void TReader::DefineProperty(const String &Name, const TReaderProc &ReadData, co
         throw;
     } catch (const Exception &E) {
         // The value may be half read, so reading cannot go on.
-        FDriver.Error("Error reading " + Name + ": " + E.Message());
+        FDriver.Error("Error reading " + FPropFullPath + ": " + E.Message());
     }
 }
 
@@ -531,7 +532,7 @@ void TReader::DefineBinaryProperty(const String &Name, const TStreamProc &ReadDa
         ReadData(Stream);
     } catch (const Exception &E) {
         // The whole value was read, so the stream is still in step.
-        Error("Error reading " + Name + ": " + E.Message());
+        Error("Error reading " + FPropFullPath + ": " + E.Message());
     }
 }
 

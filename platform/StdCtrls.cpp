@@ -14,15 +14,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace {
-
-// The Qt font a control draws its text in.
-QFont FontOf(const TControl *Control)
-{
-    return ToQFont(*Control->Font());
-}
-
-} // namespace
 
 TPoint ControlTextExtent(const TControl *Control, const String &Text, bool WordWrap, int MaxWidth)
 {

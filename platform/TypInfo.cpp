@@ -107,8 +107,12 @@ void UnRegisterClass(const TClassInfo &Class)
         Registry().erase(It);
 }
 
+// StandardClasses.cpp: makes sure the platform's own classes are in the registry.
+void RegisterStandardClasses();
+
 const TClassInfo *GetClass(std::string_view Name)
 {
+    RegisterStandardClasses();
     auto It = Registry().find(String(Name));
     return It == Registry().end() ? nullptr : It->second;
 }

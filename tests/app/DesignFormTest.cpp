@@ -276,6 +276,9 @@ TEST_F(BannerFormTest, EveryPaletteComponentSurvivesSaveAndLoad)
     EXPECT_EQ(Pages[0].Name, "Standard");
     EXPECT_EQ(Pages[3].Name, "Win3.1");
     EXPECT_GE(Pages[0].Classes.size(), 12u);
+    ASSERT_NE(GetClass("TPaintBox"), nullptr);
+    for (const char *Hidden : {"TPaintBox", "TDreamDesigner", "TDCPropEditor"})
+        EXPECT_FALSE(PaletteOffers(*Form->DreamDesigner->PaletteOptions(), Hidden)) << Hidden;
     std::vector<String> Names;
     int X = 0;
     for (const TPalettePage &Page : Pages)

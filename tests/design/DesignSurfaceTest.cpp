@@ -159,6 +159,11 @@ TEST_F(SurfaceTest, ClicksAndTheRubberBandSelect)
     Mouse(A, WM_LBUTTONDOWN, {10, 10});
     Mouse(A, WM_LBUTTONUP, {10, 10});
     EXPECT_EQ(D.Selection(), (std::vector<TComponent *>{A}));
+
+    TControl *Inner = static_cast<TControl *>(D.PlaceComponent("TLabel", static_cast<TWinControl *>(A), {16, 16, 0, 0}));
+    Drag(A, {10, 10}, {30, 30}, MK_CONTROL);
+    EXPECT_EQ(D.Selection(), (std::vector<TComponent *>{Inner})) << "Ctrl and a drag on a container";
+    EXPECT_EQ(A->Left(), 8) << "and the container stays put";
 }
 
 TEST_F(SurfaceTest, PlainArrowsSelectTheNeighbour)

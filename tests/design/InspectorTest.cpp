@@ -355,3 +355,31 @@ TEST_F(InspectorTest, TheWheelAndUpDownScrollTheRowsAndWhatWasTypedCounts)
     EXPECT_EQ(GetPropText(Label1, Path), "77");
     EXPECT_EQ(Inspector.TopRow(), 1);
 }
+
+TEST_F(InspectorTest, TheRowButtonsExpandAndOpenTheDialogs)
+{
+    Inspector.SetComponents({Label1});
+    // Each row has an expand, a "..." and a clear button, in that order.
+    std::vector<TButton *> Buttons;
+    for (int I = 0; I < Inspector.ComponentCount(); ++I)
+        if (auto *B = dynamic_cast<TButton *>(Inspector.Components(I)))
+            Buttons.push_back(B);
+    auto RowButton = [&](const char *Path, int Which) {
+        const size_t Index = size_t(Inspector.Model().FindRow(Path) - Inspector.TopRow()) * 3 + size_t(Which);
+        return Index < Buttons.size() ? Buttons[Index] : nullptr;
+    };
+    TButton *Expand = RowButton("Font", 0);
+    ASSERT_NE(Expand, nullptr);
+    EXPECT_TRUE(Expand->Visible());
+    EXPECT_FALSE(HasRow("Font.Color"));
+    Expand->Click();
+    EXPECT_TRUE(HasRow("Font.Color"));
+    EXPECT_FALSE(RowButton("Caption", 0)->Visible());   // nothing to expand
+
+    TButton *Dots = RowButton("Color", 1);
+    ASSERT_NE(Dots, nullptr);
+    EXPECT_TRUE(Dots->Visible());
+    Dialogs.ColorAnswers.push_back(clAqua);
+    Dots->Click();
+    EXPECT_EQ(Label1->Color(), clAqua);
+}

@@ -418,7 +418,7 @@ TEST(FormStream, CustomDataTheOwnerRefusesIsReported)
             ReadInto(Binary.Bytes(), &Dest);
             FAIL();
         } catch (const EReadError &E) {
-            EXPECT_NE(E.Message().find("Error reading Data: Bad data"), String::npos) << E.Message();
+            EXPECT_NE(E.Message().find("Error reading C.Data: Bad data"), String::npos) << E.Message();
         }
     }
     TFxForm Dest(nullptr);

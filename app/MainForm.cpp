@@ -1,0 +1,245 @@
+// The main window's life: creation, painting, resizing, the 55 ms tick, New and Exit, the close
+// query, shutdown, and the Edit and Object menu commands that drive the banner form's designer.
+#include "MainForm.h"
+
+#include "DesignForm.h"
+#include "Frame.h"
+
+#include "design/DreamDesigner.h"
+#include "design/PropEditor.h"
+#include "platform/Application.h"
+#include "platform/DCMemo.h"
+#include "platform/SyntaxParser.h"
+
+void PlakoraMessage(const String &Text)
+{
+    Application->MessageBox(Text, "Plakora", MB_OK);
+}
+
+bool PlakoraQuestion(const String &Text)
+{
+    return Application->MessageBox(Text, "Plakora", MB_YESNO) == IDYES;
+}
+
+TMainForm::~TMainForm()
+{
+    // The shutdown steps need the window's members, which are gone by the time the base class
+    // would run OnDestroy.
+    FormDestroy(this);
+    OnDestroy = nullptr;
+    Generator.reset();
+    TBannerForm::OnEditMenuRefresh = nullptr;
+    TBannerForm::OnDesignModified = nullptr;
+    TreeView->OnChange = nullptr;
+    ClearFrameList();
+    DestroyComponents();
+    if (MainForm == this)
+        MainForm = nullptr;
+}
+
+void TMainForm::FormCreate(TObject *)
+{
+    // The ad library and its places come with the advertising work; the places stay empty.
+    FormCreated = true;
+    FormResize(this);
+}
+
+void TMainForm::FormPaint(TObject *)
+{
+    if (!FormCreated)
+        return;
+    if (!OptionsLoaded) {
+        OptionsLoaded = true;
+        ReadOptions();
+        DCPropEditor2Change(DCPropEditor2);
+    }
+    if (ClientHeight() != 355)
+        SetClientHeight(355);
+}
+
+void TMainForm::FormResize(TObject *)
+{
+    if (Width() < 603)
+        SetWidth(603);
+    if (Height() < 163)
+        SetHeight(163);
+    if (Width() >= 603) {
+        Banner->SetLeft((Width() - 541) / 2);
+        Button1->SetLeft(Banner->Left() + 486);
+        Button2->SetLeft(Button1->Left());
+        MicroButton1->SetLeft((Width() - 532) / 2);
+        MicroButton2->SetLeft(MicroButton1->Left() + 148);
+        MicroButton3->SetLeft(MicroButton2->Left() + 148);
+        MicroButton4->SetLeft(MicroButton3->Left() + 148);
+    }
+    if (Showing())
+        Repaint();
+}
+
+void TMainForm::Timer2Timer(TObject *)
+{
+    // The ad pump comes with the advertising work; it runs here, before the guard.
+    if (InTick)
+        return;
+    InTick = true;
+    try {
+        if (Generating())
+            Generator->Step();
+        else if (Playing)
+            PlaybackStep();
+        else
+            GeometrySync();
+    } catch (...) {
+        InTick = false;
+        throw;
+    }
+    InTick = false;
+}
+
+bool TMainForm::ConfirmLoseChanges()
+{
+    return !Modified || PlakoraQuestion("Lose changes?");
+}
+
+void TMainForm::New1Click(TObject *)
+{
+    if (!ConfirmLoseChanges())
+        return;
+    ClearFrameList();
+    if (BannerForm) {
+        BannerForm->DreamDesigner->SetActive(false);
+        BannerForm->Hide();
+    }
+    CurrentNode = nullptr;
+    DuplicateFrameButton->SetEnabled(false);
+    Modified = true;
+}
+
+void TMainForm::Exit1Click(TObject *)
+{
+    if (!ConfirmLoseChanges())
+        return;
+    Application->Terminate();
+}
+
+void TMainForm::FormCloseQuery(TObject *, bool &CanClose)
+{
+    CanClose = true;
+    if (Modified && PlakoraQuestion("Save changes?")) {
+        CanClose = false;
+        Save1Click(this);
+    }
+}
+
+void TMainForm::FormDestroy(TObject *)
+{
+    if (FDestroyed)
+        return;
+    FDestroyed = true;
+    DCMemo1->SetParser(nullptr);
+    SyntaxParser.reset();
+    Timer2->SetEnabled(false);
+    WriteOptions();
+}
+
+// ---- designer commands -------------------------------------------------------------------------------
+
+namespace {
+
+TDreamDesigner *BannerDesigner()
+{
+    return BannerForm ? BannerForm->DreamDesigner : nullptr;
+}
+
+void ShowBanner()
+{
+    if (BannerForm)
+        BannerForm->Show();
+}
+
+} // namespace
+
+void TMainForm::Undo1Click(TObject *)
+{
+    if (TDreamDesigner *D = BannerDesigner()) {
+        D->Undo();
+        ShowBanner();
+    }
+}
+
+void TMainForm::Redo1Click(TObject *)
+{
+    if (TDreamDesigner *D = BannerDesigner()) {
+        D->Redo();
+        ShowBanner();
+    }
+}
+
+void TMainForm::Cut1Click(TObject *)
+{
+    if (TDreamDesigner *D = BannerDesigner())
+        D->CutToClipboard();
+}
+
+void TMainForm::Copy1Click(TObject *)
+{
+    if (TDreamDesigner *D = BannerDesigner())
+        D->CopyToClipboard();
+}
+
+void TMainForm::Paste1Click(TObject *)
+{
+    if (TDreamDesigner *D = BannerDesigner()) {
+        D->PasteFromClipboard();
+        BannerForm->PasteStrayDesignerCheck();
+    }
+}
+
+void TMainForm::Delete1Click(TObject *)
+{
+    if (TDreamDesigner *D = BannerDesigner())
+        D->DeleteSelection();
+}
+
+void TMainForm::SelectAll1Click(TObject *)
+{
+    if (TDreamDesigner *D = BannerDesigner())
+        D->SelectAll();
+}
+
+void TMainForm::BringtoFront1Click(TObject *)
+{
+    if (TDreamDesigner *D = BannerDesigner()) {
+        D->BringToFront();
+        ShowBanner();
+    }
+}
+
+void TMainForm::SendToBack1Click(TObject *)
+{
+    if (TDreamDesigner *D = BannerDesigner()) {
+        D->SendToBack();
+        ShowBanner();
+    }
+}
+
+// ---- geometry sync -----------------------------------------------------------------------------------
+
+void TMainForm::GeometrySync()
+{
+    if (!BannerForm || !BannerForm->Visible())
+        return;
+    SavedTop = BannerForm->Top();
+    SavedLeft = BannerForm->Left();
+    SavedHeight = BannerForm->Height();
+    SavedWidth = BannerForm->Width();
+    BindBannerEditors();
+}
+
+void TMainForm::BindBannerEditors()
+{
+    if (DCPropEditor8->Component() == BannerForm)
+        return;
+    DCPropEditor8->Bind(BannerForm, "ClientWidth");
+    DCPropEditor9->Bind(BannerForm, "ClientHeight");
+}

@@ -1,0 +1,215 @@
+// TMainForm (unit Main): the program's main window. It holds the frame list, the tool pages (How
+// To, Banner, Script, Options and the hidden sponsor page), the main menu, the ad places and the one
+// 55 ms timer that drives banner generation, preview playback and the banner form's geometry sync.
+//
+// The window's code is split by concern: MainFormMakeUp.cpp (children and menus), MainForm.cpp
+// (start-up, painting, the tick, New, Exit, closing and shutdown), MainFormFrames.cpp (the frame
+// list), MainFormProject.cpp (Save and Open), MainFormOptions.cpp (the Options page and the
+// options file) and MainFormPreview.cpp (playback, help links and the about box).
+#pragma once
+
+#include "Generator.h"
+
+#include "platform/ComCtrls.h"
+#include "platform/Dialogs.h"
+#include "platform/ExtCtrls.h"
+#include "platform/Forms.h"
+#include "platform/Menus.h"
+#include "platform/StdCtrls.h"
+#include "platform/Timer.h"
+#include "richview/RVStyle.h"
+
+#include <memory>
+
+class TDCMemo;
+class TDCPropEditor;
+class TDCScripter;
+class TFrame;
+class TRichViewDesign;
+class TSyntaxParser;
+
+// The period of the main window's tick, in milliseconds.
+constexpr unsigned TickInterval = 55;
+// The background colour of difference frames.
+constexpr TColor MainKeyColor = TColor(0x345678);
+
+class TMainForm;
+
+// The main window as Create sees it: its frame list, banner form, progress bar, Create button,
+// GIF save dialog and script engine.
+class TMainGeneratorLink : public TGeneratorHost {
+public:
+    explicit TMainGeneratorLink(TMainForm &Form) : F(Form) {}
+    int FrameCount() override;
+    void SelectFrame(int Index) override;
+    int FramePeriod(int Index) override;
+    TForm *Banner() override;
+    void SetDesignerActive(bool Active) override;
+    void SetProgressMax(int Max) override;
+    int ProgressPosition() override;
+    void SetProgressPosition(int Position) override;
+    void SetCreateCaption(const String &Caption) override;
+    void ShowMessage(const String &Text) override;
+    bool ChooseGifFile(String &FileName) override;
+    String ScriptText() override;
+    TDCScripter &Scripter() override;
+    void ProcessMessages() override;
+
+private:
+    TMainForm &F;
+};
+
+class TMainForm : public TForm {
+    PLAKORA_CLASS(TMainForm, TForm)
+public:
+    explicit TMainForm(TComponent *AOwner);
+    ~TMainForm() override;
+
+    // ---- children (named as the window's definition names them) ------------------------------
+    TPaintBox *PaintBoxTop;
+    TPanel *Banner, *Button1, *Button2;
+    TPageControl *PageControl1;
+    TTabSheet *TabSheet1;
+    TGroupBox *GroupBox1;
+    TTreeView *TreeView;
+    TLabel *Label1, *Label2;
+    TEdit *PeriodEdit;
+    TButton *DuplicateFrameButton, *AddFrameButton, *PlayButton, *RemoveFrameButton;
+    TPageControl *PageControl2;
+    TTabSheet *HowToPage, *SponsorPage, *BannerPage, *CodeSheet, *OptionsSheet;
+    TRichViewDesign *HowToRichView;
+    TGroupBox *GenerateGroup, *DimensionsGroup;
+    TButton *CreateBannerButton;
+    TProgressBar *ProgressBar;
+    TLabel *Label7, *Label8;
+    TDCPropEditor *DCPropEditor8, *DCPropEditor9;
+    TDCMemo *DCMemo1;
+    TGroupBox *GroupBox2, *GroupBox3;
+    TLabel *Label3, *Label4, *Label5, *Label6;
+    TDCPropEditor *DCPropEditor1, *DCPropEditor2, *DCPropEditor3, *DCPropEditor4, *DCPropEditor5,
+        *DCPropEditor6, *DCPropEditor7;
+    TPanel *pnlBottom;
+    TPaintBox *PaintBoxBottom;
+    TPanel *MicroButton1, *MicroButton2, *MicroButton3, *MicroButton4;
+
+    TMainMenu *MainMenu1;
+    TMenuItem *File1, *New1, *Open1, *Save1, *Exit1;
+    TMenuItem *Edit1, *Undo1, *Redo1, *Cut1, *Copy1, *Paste1, *Delete1, *SelectAll1;
+    TMenuItem *Objects1, *BringtoFront1, *SendToBack1;
+    TMenuItem *Help1, *About1;
+    TOpenDialog *OpenDialog1;
+    TSaveDialog *SaveDialog1, *SaveDialog2;
+    TTimer *Timer2;
+    TDCScripter *Scripter;
+    TRVStyle RVStyle1;
+
+    // ---- state ------------------------------------------------------------------------------
+    TTreeNode *CurrentNode = nullptr;     // the entry whose frame is on the banner form
+    bool FormCreated = false;             // the ad set-up ran; painting does nothing before
+    bool Playing = false;
+    int32_t PlayRemaining = 0;            // ms left for the frame on screen during playback
+    int32_t SavedLeft = 0, SavedTop = 0, SavedWidth = 0, SavedHeight = 0;
+    bool Modified = false;
+    // Create: the run in progress, its GIF document and the capture of frame 0 (Generator.h).
+    std::unique_ptr<TBannerGenerator> Generator;
+    bool Generating() const;
+    std::unique_ptr<TSyntaxParser> SyntaxParser;
+    String WorkingDirectory;
+    TColor KeyColor = MainKeyColor;
+    String SponsorText, SponsorUrl;
+
+    // ---- event handlers ---------------------------------------------------------------------
+    void FormCreate(TObject *Sender);
+    void FormPaint(TObject *Sender);
+    void FormResize(TObject *Sender);
+    void FormCloseQuery(TObject *Sender, bool &CanClose);
+    void FormDestroy(TObject *Sender);
+    void Timer2Timer(TObject *Sender);
+    void New1Click(TObject *Sender);
+    void Open1Click(TObject *Sender);
+    void Save1Click(TObject *Sender);
+    void Exit1Click(TObject *Sender);
+    void Undo1Click(TObject *Sender);
+    void Redo1Click(TObject *Sender);
+    void Cut1Click(TObject *Sender);
+    void Copy1Click(TObject *Sender);
+    void Paste1Click(TObject *Sender);
+    void Delete1Click(TObject *Sender);
+    void SelectAll1Click(TObject *Sender);
+    void BringtoFront1Click(TObject *Sender);
+    void SendToBack1Click(TObject *Sender);
+    void About1Click(TObject *Sender);
+    void TreeViewChange(TObject *Sender, TTreeNode *Node);
+    void TreeViewDeletion(TObject *Sender, TTreeNode *Node);
+    void AddFrameButtonClick(TObject *Sender);
+    void DuplicateFrameButtonClick(TObject *Sender);
+    void RemoveFrameButtonClick(TObject *Sender);
+    void PeriodEditChange(TObject *Sender);
+    void PlayButtonClick(TObject *Sender);
+    void CreateBannerButtonClick(TObject *Sender);
+    void DCPropEditor2Change(TObject *Sender);
+    void HowToRichViewJump(TObject *Sender, int Id);
+
+    // ---- operations others use --------------------------------------------------------------
+    // The frame of a list entry (null for none).
+    static TFrame *FrameOf(const TTreeNode *Node);
+    int FrameCount() const;
+    TTreeNode *FrameNode(int Index) const;
+    // Exchanges the text and the frame of two entries.
+    static void SwapNodes(TTreeNode *A, TTreeNode *B);
+    // Deletes every entry with its frame; nothing is stored or shown on the way.
+    void ClearFrameList();
+    // The script editor's lines, each followed by CR LF.
+    String ScriptText() const;
+    // Saves the project to FileName (the steps after the dialog): true when it was written;
+    // otherwise "Error writing to file." was shown and the file there before is intact.
+    bool SaveProject(const String &FileName);
+    // Opens FileName as a new project (the steps after the dialog, without asking): answers
+    // false when the file was not a project file or could not be read in full (the message was
+    // shown); the frames read in full are in the list either way.
+    bool OpenProject(const String &FileName);
+    // Options file: read into the seven editors, and written from them (failures are silent).
+    String OptionsFileName() const;
+    void ReadOptions();
+    void WriteOptions();
+    // The branches of the tick besides generation: one playback step, the banner form's
+    // geometry sync.
+    void PlaybackStep();
+    void GeometrySync();
+
+private:
+    void CreateFramePanel();
+    void CreatePages();
+    void CreateBannerPage();
+    void CreateOptionsPage();
+    void CreateHowToPage();
+    void CreateAdPlaces();
+    void CreateMenu();
+    void CreateDialogs();
+    TMenuItem *AddMenuItem(TMenuItem *Parent, TMenuItem *&Item, const char *Name, const String &Caption,
+                           void (TMainForm::*Handler)(TObject *));
+    TDCPropEditor *AddOptionEditor(TWinControl *Parent, const char *Name, int Left, int Top, int Width,
+                                   const String &Caption);
+    TLabel *AddLabel(TWinControl *Parent, const char *Name, const String &Caption, int Left, int Top);
+    TButton *AddButton(TWinControl *Parent, const char *Name, const String &Caption, int Left, int Top,
+                       void (TMainForm::*Handler)(TObject *));
+    void BindBannerEditors();
+    void BindOptionEditors();
+    void ShowFirstFrame();
+    // "Lose changes?" when the project is modified: false when the user answered No.
+    bool ConfirmLoseChanges();
+
+    TMainGeneratorLink FGeneratorLink{*this};
+    bool FDestroyed = false;
+    bool FOptionEditorsBound = false;
+};
+
+extern TMainForm *MainForm;
+// The first paint's work (reading the options) has run.
+extern bool OptionsLoaded;
+// A tick of Timer2 is in progress.
+extern bool InTick;
+
+// The message boxes of the main window: captioned "Plakora", OK only or Yes and No.
+void PlakoraMessage(const String &Text);
+bool PlakoraQuestion(const String &Text);

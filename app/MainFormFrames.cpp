@@ -1,0 +1,157 @@
+// The frame list: each top-level entry of TreeView carries one frame (its name is the entry's
+// text, the entry owns the frame), the frame switch that moves frame states on and off the banner
+// form, Add, Duplicate, Remove and the period editor.
+#include "MainForm.h"
+
+#include "DesignForm.h"
+#include "Frame.h"
+#include "FramePeriod.h"
+
+#include "design/DreamDesigner.h"
+#include "platform/Application.h"
+
+TFrame *TMainForm::FrameOf(const TTreeNode *Node)
+{
+    return Node ? static_cast<TFrame *>(Node->Data()) : nullptr;
+}
+
+int TMainForm::FrameCount() const
+{
+    int N = 0;
+    for (TTreeNode *Node = TreeView->Items()->GetFirstNode(); Node; Node = Node->GetNextSibling())
+        ++N;
+    return N;
+}
+
+TTreeNode *TMainForm::FrameNode(int Index) const
+{
+    TTreeNode *Node = TreeView->Items()->GetFirstNode();
+    for (; Node && Index > 0; --Index)
+        Node = Node->GetNextSibling();
+    return Index == 0 ? Node : nullptr;
+}
+
+void TMainForm::SwapNodes(TTreeNode *A, TTreeNode *B)
+{
+    const String Text = A->Text();
+    void *Data = A->Data();
+    A->SetText(B->Text());
+    A->SetData(B->Data());
+    B->SetText(Text);
+    B->SetData(Data);
+}
+
+void TMainForm::TreeViewDeletion(TObject *, TTreeNode *Node)
+{
+    // A deleted entry can no longer receive the banner's state.
+    if (Node == CurrentNode)
+        CurrentNode = nullptr;
+    delete FrameOf(Node);
+    Node->SetData(nullptr);
+}
+
+void TMainForm::ClearFrameList()
+{
+    // With nothing selected the deletions select no neighbour, so no frame is loaded on the way.
+    CurrentNode = nullptr;
+    TreeView->SetSelected(nullptr);
+    TreeView->Items()->Clear();
+    CurrentNode = nullptr;
+}
+
+// ---- the frame switch ----------------------------------------------------------------------------
+
+void TMainForm::TreeViewChange(TObject *, TTreeNode *)
+{
+    TTreeNode *S = TreeView->Selected();
+    if (!S) {
+        DuplicateFrameButton->SetEnabled(false);
+        return;
+    }
+    DuplicateFrameButton->SetEnabled(true);
+    if (TFrame *Shown = FrameOf(CurrentNode)) {
+        Shown->Stream->Clear();
+        BannerForm->SaveBannerState(*Shown->Stream);
+    }
+    BannerForm->ClearBanner();
+    TFrame *Frame = FrameOf(S);
+    if (Frame->Stream->Size() > 0) {
+        Frame->Stream->SetPosition(0);
+        try {
+            BannerForm->LoadBannerState(*Frame->Stream);
+        } catch (const std::exception &E) {
+            // What was loaded is no frame's state: it must not be stored over any frame.
+            CurrentNode = nullptr;
+            Application->HandleException(this, E);
+            return;
+        }
+    }
+    CurrentNode = S;
+    PeriodEdit->SetText(PeriodText(Frame->Period));
+    BannerForm->Show();
+    BannerForm->DreamDesigner->SetActive(!Generating());
+    if (SavedHeight != 0 && SavedWidth != 0) {
+        BannerForm->SetTop(SavedTop);
+        BannerForm->SetLeft(SavedLeft);
+        BannerForm->SetHeight(SavedHeight);
+        BannerForm->SetWidth(SavedWidth);
+    }
+}
+
+// ---- the buttons -----------------------------------------------------------------------------------
+
+void TMainForm::AddFrameButtonClick(TObject *)
+{
+    TTreeNode *S = TreeView->Selected();
+    TreeViewChange(TreeView, S);   // stores the banner state of S
+    CurrentNode = nullptr;
+    auto *F = new TFrame;
+    if (S) {
+        // The new entry goes before S and takes S's name and frame, so the new frame sits right
+        // after the old selection, in S, which stays selected.
+        TTreeNode *N = TreeView->Items()->InsertObject(S, "New Frame", F);
+        SwapNodes(S, N);
+        TreeView->SetSelected(S);
+        TreeViewChange(TreeView, S);
+    } else {
+        TTreeNode *N = TreeView->Items()->AddObject(nullptr, "New Frame", F);
+        TreeView->SetSelected(N);
+    }
+}
+
+void TMainForm::DuplicateFrameButtonClick(TObject *)
+{
+    auto F = std::make_unique<TFrame>();
+    TreeViewChange(TreeView, TreeView->Selected());   // stores the banner state
+    CurrentNode = nullptr;
+    TTreeNode *S = TreeView->Selected();
+    if (!S)
+        return;
+    Modified = true;
+    TFrame *O = FrameOf(S);
+    TFrame *Copy = F.get();
+    TTreeNode *N = TreeView->Items()->InsertObject(S, "New Frame", F.release());
+    SwapNodes(N, S);
+    Copy->Stream->Clear();
+    Copy->Stream->CopyFrom(*O->Stream, 0);
+    Copy->Stream->SetPosition(0);
+    Copy->Period = O->Period;
+    TreeView->SetSelected(S);
+    TreeViewChange(TreeView, S);
+}
+
+void TMainForm::RemoveFrameButtonClick(TObject *)
+{
+    TTreeNode *S = TreeView->Selected();
+    if (!S)
+        return;
+    Modified = true;
+    CurrentNode = nullptr;   // the banner state on screen is not stored anywhere
+    S->Delete();             // the list selects a neighbour, and the switch shows it
+}
+
+void TMainForm::PeriodEditChange(TObject *)
+{
+    if (TFrame *F = FrameOf(TreeView->Selected()))
+        F->Period = PeriodFromText(PeriodEdit->Text());
+}

@@ -1,0 +1,108 @@
+// Save and Open of the main window: the dialogs, the prompts and the messages around the project
+// file's writer and reader (ProjectFile.h). There is no current file name: every Save asks for
+// one, every Open starts a new project from the chosen file.
+#include "MainForm.h"
+
+#include "DesignForm.h"
+#include "Frame.h"
+#include "ProjectFile.h"
+
+#include "design/DreamDesigner.h"
+#include "platform/DCMemo.h"
+
+String TMainForm::ScriptText() const
+{
+    String Text;
+    TStrings *Lines = DCMemo1->Lines();
+    for (int I = 0; I < Lines->Count(); ++I)
+        Text += Lines->Get(I) + "\r\n";
+    return Text;
+}
+
+void TMainForm::Save1Click(TObject *)
+{
+    if (FrameCount() == 0) {
+        PlakoraMessage(NoFramesToSaveMessage);
+        return;
+    }
+    if (!SaveDialog1->Execute())
+        return;
+    SaveProject(SaveDialog1->FileName());
+}
+
+bool TMainForm::SaveProject(const String &FileName)
+{
+    // Brings the banner form's state into the selected frame first.
+    TreeViewChange(TreeView, TreeView->Selected());
+    std::vector<std::pair<String, const TFrame *>> Frames;
+    for (TTreeNode *Node = TreeView->Items()->GetFirstNode(); Node; Node = Node->GetNextSibling())
+        Frames.emplace_back(Node->Text(), FrameOf(Node));
+    try {
+        SaveProjectFile(FileName, ScriptText(), Frames);
+    } catch (const std::exception &) {
+        PlakoraMessage(WriteErrorMessage);
+        return false;
+    }
+    Modified = false;
+    return true;
+}
+
+void TMainForm::Open1Click(TObject *)
+{
+    if (!ConfirmLoseChanges())
+        return;
+    if (!OpenDialog1->Execute())
+        return;
+    OpenProject(OpenDialog1->FileName());
+}
+
+bool TMainForm::OpenProject(const String &FileName)
+{
+    // A new project without asking; Modified keeps its value until something was read.
+    const bool WasModified = Modified;
+    Modified = false;
+    New1Click(this);
+    Modified = WasModified;
+    DCMemo1->Lines()->Clear();
+
+    TProject Project;
+    const TProjectReadResult Result = OpenProjectFile(FileName, Project);
+    if (Result == TProjectReadResult::NotProject) {
+        PlakoraMessage(NotProjectMessage);
+        return false;
+    }
+    DCMemo1->SetText(Project.Script);
+    for (TProjectEntry &Entry : Project.Frames)
+        TreeView->Items()->AddObject(nullptr, Entry.Name, Entry.Frame.release());
+    if (Result == TProjectReadResult::ReadError)
+        PlakoraMessage(ReadErrorMessage);
+    ShowFirstFrame();
+    Modified = false;
+    return Result == TProjectReadResult::Ok;
+}
+
+void TMainForm::ShowFirstFrame()
+{
+    TTreeNode *First = TreeView->Items()->GetFirstNode();
+    if (!First)
+        return;
+    try {
+        BannerForm->ClearBanner();
+        TFrame *Frame = FrameOf(First);
+        if (Frame->Stream->Size() > 0) {
+            Frame->Stream->SetPosition(0);
+            BannerForm->LoadBannerState(*Frame->Stream);
+            // The first frame's place and size become the project's.
+            SavedTop = BannerForm->Top();
+            SavedLeft = BannerForm->Left();
+            SavedHeight = BannerForm->Height();
+            SavedWidth = BannerForm->Width();
+        }
+    } catch (const std::exception &) {
+        PlakoraMessage(ReadErrorMessage);
+        return;
+    }
+    BannerForm->Show();
+    BannerForm->DreamDesigner->SetActive(true);
+    TreeView->SetSelected(First);
+}

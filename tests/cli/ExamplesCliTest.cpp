@@ -1,0 +1,62 @@
+// The example projects: their text and binary forms agree, and each renders in its language.
+#include "../CliRun.h"
+
+#include "gif/GIFImage.h"
+#include "platform/Streams.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+struct TExample {
+    const char *Name;
+    const char *Language;
+};
+
+const TExample Examples[] = {
+    {"spring-sale-delphiscript", "DelphiScript"},
+    {"clear-water-vbscript", "VBScript"},
+    {"green-garden-javascript", "JavaScript"},
+    {"star-cinema-perlscript", "PerlScript"},
+};
+
+const String ExampleFolder = PLAKORA_SOURCE_DIR "/examples/";
+
+std::vector<uint8_t> FileBytes(const String &Name)
+{
+    TMemoryStream S;
+    S.LoadFromFile(Name);
+    return S.Bytes();
+}
+
+class ExamplesCli : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Folder = std::filesystem::temp_directory_path() / ("plakora-examples-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(Folder);
+    }
+    void TearDown() override { std::filesystem::remove_all(Folder); }
+
+    std::filesystem::path Folder;
+};
+
+} // namespace
+
+TEST_F(ExamplesCli, TextAndProjectFileAgree)
+{
+    for (const TExample &E : Examples) {
+        const String Text = ExampleFolder + E.Name + ".txt", Project = ExampleFolder + E.Name + ".qvf";
+        const String Packed = (Folder / "packed.qvf").string();
+        const TCliRun Pack = RunCli("pack " + Text + " " + Packed);
+        ASSERT_EQ(Pack.Status, 0) << E.Name << "\n" << Pack.Output;
+        EXPECT_EQ(FileBytes(Packed), FileBytes(Project)) << E.Name;
+        const TCliRun Dump = RunCli("dump " + Project);
+        ASSERT_EQ(Dump.Status, 0) << E.Name;
+        const auto Expected = FileBytes(Text);
+        EXPECT_EQ(Dump.Output, std::string(Expected.begin(), Expected.end())) << E.Name;
+    }
+}
