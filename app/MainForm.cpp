@@ -7,9 +7,7 @@
 
 #include "design/DreamDesigner.h"
 #include "design/PropEditor.h"
-#include "gif/GIFImage.h"
 #include "platform/Application.h"
-#include "platform/Bitmap.h"
 #include "platform/DCMemo.h"
 #include "platform/SyntaxParser.h"
 
@@ -29,7 +27,9 @@ TMainForm::~TMainForm()
     // would run OnDestroy.
     FormDestroy(this);
     OnDestroy = nullptr;
+    Generator.reset();
     TBannerForm::OnEditMenuRefresh = nullptr;
+    TBannerForm::OnDesignModified = nullptr;
     TreeView->OnChange = nullptr;
     ClearFrameList();
     DestroyComponents();
@@ -83,8 +83,8 @@ void TMainForm::Timer2Timer(TObject *)
         return;
     InTick = true;
     try {
-        if (Generating)
-            GenerateStep();
+        if (Generating())
+            Generator->Step();
         else if (Playing)
             PlaybackStep();
         else
@@ -242,16 +242,4 @@ void TMainForm::BindBannerEditors()
         return;
     DCPropEditor8->Bind(BannerForm, "ClientWidth");
     DCPropEditor9->Bind(BannerForm, "ClientHeight");
-}
-
-// ---- banner generation -------------------------------------------------------------------------------
-
-void TMainForm::CreateBannerButtonClick(TObject *)
-{
-    if (FrameCount() == 0)
-        PlakoraMessage("There are no frames to create.");
-}
-
-void TMainForm::GenerateStep()
-{
 }

@@ -8,6 +8,8 @@
 // options file) and MainFormPreview.cpp (playback, help links and the about box).
 #pragma once
 
+#include "Generator.h"
+
 #include "platform/ComCtrls.h"
 #include "platform/Dialogs.h"
 #include "platform/ExtCtrls.h"
@@ -19,12 +21,10 @@
 
 #include <memory>
 
-class TBitmap;
 class TDCMemo;
 class TDCPropEditor;
 class TDCScripter;
 class TFrame;
-class TGIFImage;
 class TRichViewDesign;
 class TSyntaxParser;
 
@@ -32,6 +32,32 @@ class TSyntaxParser;
 constexpr unsigned TickInterval = 55;
 // The background colour of difference frames.
 constexpr TColor MainKeyColor = TColor(0x345678);
+
+class TMainForm;
+
+// The main window as Create sees it: its frame list, banner form, progress bar, Create button,
+// GIF save dialog and script engine.
+class TMainGeneratorLink : public TGeneratorHost {
+public:
+    explicit TMainGeneratorLink(TMainForm &Form) : F(Form) {}
+    int FrameCount() override;
+    void SelectFrame(int Index) override;
+    int FramePeriod(int Index) override;
+    TForm *Banner() override;
+    void SetDesignerActive(bool Active) override;
+    void SetProgressMax(int Max) override;
+    int ProgressPosition() override;
+    void SetProgressPosition(int Position) override;
+    void SetCreateCaption(const String &Caption) override;
+    void ShowMessage(const String &Text) override;
+    bool ChooseGifFile(String &FileName) override;
+    String ScriptText() override;
+    TDCScripter &Scripter() override;
+    void ProcessMessages() override;
+
+private:
+    TMainForm &F;
+};
 
 class TMainForm : public TForm {
     PLAKORA_CLASS(TMainForm, TForm)
@@ -84,10 +110,9 @@ public:
     int32_t PlayRemaining = 0;            // ms left for the frame on screen during playback
     int32_t SavedLeft = 0, SavedTop = 0, SavedWidth = 0, SavedHeight = 0;
     bool Modified = false;
-    std::unique_ptr<TGIFImage> Gif;
-    bool Generating = false;
-    int32_t GenerateIndex = 0;
-    std::unique_ptr<TBitmap> FirstImage;
+    // Create: the run in progress, its GIF document and the capture of frame 0 (Generator.h).
+    std::unique_ptr<TBannerGenerator> Generator;
+    bool Generating() const;
     std::unique_ptr<TSyntaxParser> SyntaxParser;
     String WorkingDirectory;
     TColor KeyColor = MainKeyColor;
@@ -147,9 +172,8 @@ public:
     String OptionsFileName() const;
     void ReadOptions();
     void WriteOptions();
-    // The branches of the tick: one generation step, one playback step, the banner form's
+    // The branches of the tick besides generation: one playback step, the banner form's
     // geometry sync.
-    void GenerateStep();
     void PlaybackStep();
     void GeometrySync();
 
@@ -175,6 +199,7 @@ private:
     // "Lose changes?" when the project is modified: false when the user answered No.
     bool ConfirmLoseChanges();
 
+    TMainGeneratorLink FGeneratorLink{*this};
     bool FDestroyed = false;
     bool FOptionEditorsBound = false;
 };

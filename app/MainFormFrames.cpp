@@ -89,7 +89,7 @@ void TMainForm::TreeViewChange(TObject *, TTreeNode *)
     CurrentNode = S;
     PeriodEdit->SetText(PeriodText(Frame->Period));
     BannerForm->Show();
-    BannerForm->DreamDesigner->SetActive(!Generating);
+    BannerForm->DreamDesigner->SetActive(!Generating());
     if (SavedHeight != 0 && SavedWidth != 0) {
         BannerForm->SetTop(SavedTop);
         BannerForm->SetLeft(SavedLeft);

@@ -127,3 +127,20 @@ TEST(FramePeriod, TextShowsSecondsWithTwoDecimals)
     EXPECT_EQ(PeriodText(-1000), "-1.00");
     EXPECT_EQ(PeriodText(60000), "60.00");
 }
+
+TEST_F(MainWindow, EditMenuCommandsWorkOnTheDesignersSelectionAndMarkTheProject)
+{
+    M().AddFrameButton->Click();
+    PutLabel("Mark", "x");
+    EXPECT_FALSE(M().Copy1->Enabled());
+    EXPECT_FALSE(M().Modified);
+    BannerForm->DreamDesigner->Select(BannerForm->FindComponent("Mark"));
+    EXPECT_TRUE(M().Copy1->Enabled());
+    EXPECT_TRUE(M().Delete1->Enabled());
+    M().Delete1->Click();
+    EXPECT_EQ(LabelCaption("Mark"), "-");
+    EXPECT_TRUE(M().Modified);
+    EXPECT_TRUE(M().Undo1->Enabled());
+    M().Undo1->Click();
+    EXPECT_EQ(LabelCaption("Mark"), "x");
+}
