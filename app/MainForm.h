@@ -193,6 +193,7 @@ private:
     TLabel *AddLabel(TWinControl *Parent, const char *Name, const String &Caption, int Left, int Top);
     TButton *AddButton(TWinControl *Parent, const char *Name, const String &Caption, int Left, int Top,
                        void (TMainForm::*Handler)(TObject *));
+    void ShowSelectedFrame();
     void BindBannerEditors();
     void BindOptionEditors();
     void ShowFirstFrame();

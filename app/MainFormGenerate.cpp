@@ -23,7 +23,8 @@ void TMainGeneratorLink::SelectFrame(int Index)
 
 int TMainGeneratorLink::FramePeriod(int Index)
 {
-    return TMainForm::FrameOf(F.FrameNode(Index))->Period;
+    const TFrame *Frame = TMainForm::FrameOf(F.FrameNode(Index));
+    return Frame ? Frame->Period : 0;
 }
 
 TForm *TMainGeneratorLink::Banner()

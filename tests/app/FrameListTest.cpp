@@ -144,3 +144,21 @@ TEST_F(MainWindow, EditMenuCommandsWorkOnTheDesignersSelectionAndMarkTheProject)
     M().Undo1->Click();
     EXPECT_EQ(LabelCaption("Mark"), "x");
 }
+
+TEST_F(MainWindow, AFrameStateThatCannotBeLoadedIsReportedAndOverwritesNoFrame)
+{
+    M().AddFrameButton->Click();
+    PutLabel("Mark", "kept");
+    M().AddFrameButton->Click();
+    const std::string Damaged("\xFF\x0A\x00TBANNERFORM\x00garbage", 23);
+    TFrame &Bad = Frame(1);
+    Select(0);
+    Bad.Stream->Clear();
+    Bad.Stream->WriteBuffer(Damaged.data(), int64_t(Damaged.size()));
+    Select(1);
+    const auto Messages = TakeMessages();
+    ASSERT_EQ(Messages.size(), 1u);
+    Select(0);
+    EXPECT_EQ(LabelCaption("Mark"), "kept");
+    EXPECT_EQ(Bad.Stream->Size(), int64_t(Damaged.size()));
+}

@@ -60,3 +60,31 @@ TEST_F(ExamplesCli, TextAndProjectFileAgree)
         EXPECT_EQ(Dump.Output, std::string(Expected.begin(), Expected.end())) << E.Name;
     }
 }
+
+TEST_F(ExamplesCli, EachRendersInItsLanguage)
+{
+    for (const TExample &E : Examples) {
+        const String Gif = (Folder / (String(E.Name) + ".gif")).string();
+        const TCliRun R = RunCli("render " + ExampleFolder + E.Name + ".qvf " + Gif + " --language " + E.Language);
+        ASSERT_EQ(R.Status, 0) << E.Name << "\n" << R.Output;
+        TGIFImage Image;
+        TMemoryStream S;
+        S.LoadFromFile(Gif);
+        Image.LoadFromStream(S);
+        EXPECT_EQ(Image.Width(), 468) << E.Name;
+        EXPECT_EQ(Image.Height(), 60) << E.Name;
+        ASSERT_EQ(Image.Images().Count(), 10) << E.Name;
+        EXPECT_EQ(Image.Images().GetImage(0)->GraphicControlExtension()->Delay(), 20) << E.Name;
+        EXPECT_EQ(Image.Images().GetImage(9)->GraphicControlExtension()->Delay(), 150) << E.Name;
+        // The script moved the ball: every later frame shows something besides transparency.
+        for (int I = 1; I < 10; ++I) {
+            TGIFSubImage &F = *Image.Images().GetImage(I);
+            const int T = F.GraphicControlExtension()->TransparentColorIndex();
+            bool Drawn = false;
+            for (int Y = 0; Y < F.Height() && !Drawn; ++Y)
+                for (int X = 0; X < F.Width() && !Drawn; ++X)
+                    Drawn = F.GetPixel(X, Y) != T;
+            EXPECT_TRUE(Drawn) << E.Name << " frame " << I;
+        }
+    }
+}
