@@ -7,6 +7,8 @@
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 #include "platform/Clipboard.h"
+#include "platform/ExtCtrls.h"
+#include "platform/Forms.h"
 #include "platform/Picture.h"
 
 #include <gtest/gtest.h>
@@ -303,6 +305,18 @@ TEST(GIFPainter, SpeedZeroHoldsAnAsynchronousPainterUntilTheSpeedChanges)
     Doc->PaintStop();
 }
 
+TEST(GIFPainter, AHandlerThatEmptiesTheDocumentEndsThePainter)
+{
+    auto Doc = ThreeFrames(0);
+    auto Target = Canvas(2, 1);
+    TGIFPainter *Painter = Doc->Paint(*Target->Canvas(), {0, 0, 2, 1}, {goAsync, goAnimate, goLoop});
+    ASSERT_NE(Painter, nullptr);
+    Painter->OnFramePaint = [&Doc](TGIFPainter *) { Doc->Clear(); };
+    EXPECT_FALSE(Painter->Step());
+    EXPECT_EQ(Doc->PainterCount(), 0);
+    EXPECT_EQ(Target->PixelColor(0, 0), C(Red)); // nothing more was painted
+}
+
 // ---- the document in a picture, as a bitmap, on the clipboard ------------------------------
 
 TEST(GIFDraw, PictureShowsTheAnimationAndHearsEachNewFrame)
@@ -325,6 +339,31 @@ TEST(GIFDraw, PictureShowsTheAnimationAndHearsEachNewFrame)
     Target->Canvas()->StretchDraw({0, 0, 4, 2}, Picture.Graphic());
     EXPECT_EQ(Target->PixelColor(3, 1), C(Green));
     EXPECT_EQ(Shown->PainterCount(), 1); // the same painter plays on
+}
+
+TEST(GIFDraw, ImageControlPlaysTheAnimationOverItsForm)
+{
+    // Frame 0: a transparent pixel, then red; frame 1: green over the second pixel.
+    auto Doc = MakeDocument(2, 1, {{Bounds(0, 0, 2, 1), {0, 1}, 0}, {Bounds(1, 0, 1, 1), {2}}});
+    TForm Form(nullptr);
+    Form.SetClientSize(20, 10);
+    Form.SetColor(clWhite);
+    auto *Image = new TImage(&Form);
+    Image->SetParent(&Form);
+    Image->SetBounds(0, 0, 2, 1);
+    Image->Picture()->SetGraphic(Doc.get());
+    Form.Show();
+    TBitmap Shot;
+    Form.GetFormImage(Shot);
+    EXPECT_EQ(Shot.PixelColor(0, 0), clWhite);
+    EXPECT_EQ(Shot.PixelColor(1, 0), C(Red));
+
+    auto *Shown = static_cast<TGIFImage *>(Image->Picture()->Graphic());
+    ASSERT_NE(Shown->Painter(), nullptr);
+    Shown->Painter()->Step();
+    Form.GetFormImage(Shot);
+    EXPECT_EQ(Shot.PixelColor(0, 0), clWhite);
+    EXPECT_EQ(Shot.PixelColor(1, 0), C(Green));
 }
 
 TEST(GIFDraw, AnimationShowsTheCanvasThroughTransparentAndClearedAreas)
