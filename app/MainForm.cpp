@@ -3,7 +3,6 @@
 #include "MainForm.h"
 
 #include "DesignForm.h"
-#include "Frame.h"
 
 #include "design/DreamDesigner.h"
 #include "design/PropEditor.h"
@@ -146,14 +145,13 @@ void TMainForm::FormDestroy(TObject *)
 
 namespace {
 
-TDreamDesigner *BannerDesigner()
+// Runs a command of the banner form's designer; some show the banner form afterwards.
+void DesignerCommand(void (TDreamDesigner::*Command)(), bool ShowBanner)
 {
-    return BannerForm ? BannerForm->DreamDesigner : nullptr;
-}
-
-void ShowBanner()
-{
-    if (BannerForm)
+    if (!BannerForm)
+        return;
+    (BannerForm->DreamDesigner->*Command)();
+    if (ShowBanner)
         BannerForm->Show();
 }
 
@@ -161,66 +159,49 @@ void ShowBanner()
 
 void TMainForm::Undo1Click(TObject *)
 {
-    if (TDreamDesigner *D = BannerDesigner()) {
-        D->Undo();
-        ShowBanner();
-    }
+    DesignerCommand(&TDreamDesigner::Undo, true);
 }
 
 void TMainForm::Redo1Click(TObject *)
 {
-    if (TDreamDesigner *D = BannerDesigner()) {
-        D->Redo();
-        ShowBanner();
-    }
+    DesignerCommand(&TDreamDesigner::Redo, true);
 }
 
 void TMainForm::Cut1Click(TObject *)
 {
-    if (TDreamDesigner *D = BannerDesigner())
-        D->CutToClipboard();
+    DesignerCommand(&TDreamDesigner::CutToClipboard, false);
 }
 
 void TMainForm::Copy1Click(TObject *)
 {
-    if (TDreamDesigner *D = BannerDesigner())
-        D->CopyToClipboard();
+    DesignerCommand(&TDreamDesigner::CopyToClipboard, false);
 }
 
 void TMainForm::Paste1Click(TObject *)
 {
-    if (TDreamDesigner *D = BannerDesigner()) {
-        D->PasteFromClipboard();
+    DesignerCommand(&TDreamDesigner::PasteFromClipboard, false);
+    if (BannerForm)
         BannerForm->PasteStrayDesignerCheck();
-    }
 }
 
 void TMainForm::Delete1Click(TObject *)
 {
-    if (TDreamDesigner *D = BannerDesigner())
-        D->DeleteSelection();
+    DesignerCommand(&TDreamDesigner::DeleteSelection, false);
 }
 
 void TMainForm::SelectAll1Click(TObject *)
 {
-    if (TDreamDesigner *D = BannerDesigner())
-        D->SelectAll();
+    DesignerCommand(&TDreamDesigner::SelectAll, false);
 }
 
 void TMainForm::BringtoFront1Click(TObject *)
 {
-    if (TDreamDesigner *D = BannerDesigner()) {
-        D->BringToFront();
-        ShowBanner();
-    }
+    DesignerCommand(&TDreamDesigner::BringToFront, true);
 }
 
 void TMainForm::SendToBack1Click(TObject *)
 {
-    if (TDreamDesigner *D = BannerDesigner()) {
-        D->SendToBack();
-        ShowBanner();
-    }
+    DesignerCommand(&TDreamDesigner::SendToBack, true);
 }
 
 // ---- geometry sync -----------------------------------------------------------------------------------

@@ -5,7 +5,8 @@
 // The window's code is split by concern: MainFormMakeUp.cpp (children and menus), MainForm.cpp
 // (start-up, painting, the tick, New, Exit, closing and shutdown), MainFormFrames.cpp (the frame
 // list), MainFormProject.cpp (Save and Open), MainFormOptions.cpp (the Options page and the
-// options file) and MainFormPreview.cpp (playback, help links and the about box).
+// options file), MainFormPreview.cpp (playback, help links and the about box) and
+// MainFormGenerate.cpp (Create, through the generator).
 #pragma once
 
 #include "Generator.h"
