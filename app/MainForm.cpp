@@ -3,13 +3,10 @@
 #include "MainForm.h"
 
 #include "DesignForm.h"
-#include "Frame.h"
 
 #include "design/DreamDesigner.h"
 #include "design/PropEditor.h"
-#include "gif/GIFImage.h"
 #include "platform/Application.h"
-#include "platform/Bitmap.h"
 #include "platform/DCMemo.h"
 #include "platform/SyntaxParser.h"
 
@@ -29,7 +26,9 @@ TMainForm::~TMainForm()
     // would run OnDestroy.
     FormDestroy(this);
     OnDestroy = nullptr;
+    Generator.reset();
     TBannerForm::OnEditMenuRefresh = nullptr;
+    TBannerForm::OnDesignModified = nullptr;
     TreeView->OnChange = nullptr;
     ClearFrameList();
     DestroyComponents();
@@ -83,8 +82,8 @@ void TMainForm::Timer2Timer(TObject *)
         return;
     InTick = true;
     try {
-        if (Generating)
-            GenerateStep();
+        if (Generating())
+            Generator->Step();
         else if (Playing)
             PlaybackStep();
         else
@@ -146,14 +145,13 @@ void TMainForm::FormDestroy(TObject *)
 
 namespace {
 
-TDreamDesigner *BannerDesigner()
+// Runs a command of the banner form's designer; some show the banner form afterwards.
+void DesignerCommand(void (TDreamDesigner::*Command)(), bool ShowBanner)
 {
-    return BannerForm ? BannerForm->DreamDesigner : nullptr;
-}
-
-void ShowBanner()
-{
-    if (BannerForm)
+    if (!BannerForm)
+        return;
+    (BannerForm->DreamDesigner->*Command)();
+    if (ShowBanner)
         BannerForm->Show();
 }
 
@@ -161,66 +159,49 @@ void ShowBanner()
 
 void TMainForm::Undo1Click(TObject *)
 {
-    if (TDreamDesigner *D = BannerDesigner()) {
-        D->Undo();
-        ShowBanner();
-    }
+    DesignerCommand(&TDreamDesigner::Undo, true);
 }
 
 void TMainForm::Redo1Click(TObject *)
 {
-    if (TDreamDesigner *D = BannerDesigner()) {
-        D->Redo();
-        ShowBanner();
-    }
+    DesignerCommand(&TDreamDesigner::Redo, true);
 }
 
 void TMainForm::Cut1Click(TObject *)
 {
-    if (TDreamDesigner *D = BannerDesigner())
-        D->CutToClipboard();
+    DesignerCommand(&TDreamDesigner::CutToClipboard, false);
 }
 
 void TMainForm::Copy1Click(TObject *)
 {
-    if (TDreamDesigner *D = BannerDesigner())
-        D->CopyToClipboard();
+    DesignerCommand(&TDreamDesigner::CopyToClipboard, false);
 }
 
 void TMainForm::Paste1Click(TObject *)
 {
-    if (TDreamDesigner *D = BannerDesigner()) {
-        D->PasteFromClipboard();
+    DesignerCommand(&TDreamDesigner::PasteFromClipboard, false);
+    if (BannerForm)
         BannerForm->PasteStrayDesignerCheck();
-    }
 }
 
 void TMainForm::Delete1Click(TObject *)
 {
-    if (TDreamDesigner *D = BannerDesigner())
-        D->DeleteSelection();
+    DesignerCommand(&TDreamDesigner::DeleteSelection, false);
 }
 
 void TMainForm::SelectAll1Click(TObject *)
 {
-    if (TDreamDesigner *D = BannerDesigner())
-        D->SelectAll();
+    DesignerCommand(&TDreamDesigner::SelectAll, false);
 }
 
 void TMainForm::BringtoFront1Click(TObject *)
 {
-    if (TDreamDesigner *D = BannerDesigner()) {
-        D->BringToFront();
-        ShowBanner();
-    }
+    DesignerCommand(&TDreamDesigner::BringToFront, true);
 }
 
 void TMainForm::SendToBack1Click(TObject *)
 {
-    if (TDreamDesigner *D = BannerDesigner()) {
-        D->SendToBack();
-        ShowBanner();
-    }
+    DesignerCommand(&TDreamDesigner::SendToBack, true);
 }
 
 // ---- geometry sync -----------------------------------------------------------------------------------
@@ -242,16 +223,4 @@ void TMainForm::BindBannerEditors()
         return;
     DCPropEditor8->Bind(BannerForm, "ClientWidth");
     DCPropEditor9->Bind(BannerForm, "ClientHeight");
-}
-
-// ---- banner generation -------------------------------------------------------------------------------
-
-void TMainForm::CreateBannerButtonClick(TObject *)
-{
-    if (FrameCount() == 0)
-        PlakoraMessage("There are no frames to create.");
-}
-
-void TMainForm::GenerateStep()
-{
 }

@@ -5,8 +5,11 @@
 // The window's code is split by concern: MainFormMakeUp.cpp (children and menus), MainForm.cpp
 // (start-up, painting, the tick, New, Exit, closing and shutdown), MainFormFrames.cpp (the frame
 // list), MainFormProject.cpp (Save and Open), MainFormOptions.cpp (the Options page and the
-// options file) and MainFormPreview.cpp (playback, help links and the about box).
+// options file), MainFormPreview.cpp (playback, help links and the about box) and
+// MainFormGenerate.cpp (Create, through the generator).
 #pragma once
+
+#include "Generator.h"
 
 #include "platform/ComCtrls.h"
 #include "platform/Dialogs.h"
@@ -19,19 +22,41 @@
 
 #include <memory>
 
-class TBitmap;
 class TDCMemo;
 class TDCPropEditor;
 class TDCScripter;
 class TFrame;
-class TGIFImage;
 class TRichViewDesign;
 class TSyntaxParser;
 
 // The period of the main window's tick, in milliseconds.
 constexpr unsigned TickInterval = 55;
-// The background colour of difference frames.
-constexpr TColor MainKeyColor = TColor(0x345678);
+
+class TMainForm;
+
+// The main window as Create sees it: its frame list, banner form, progress bar, Create button,
+// GIF save dialog and script engine.
+class TMainGeneratorLink : public TGeneratorHost {
+public:
+    explicit TMainGeneratorLink(TMainForm &Form) : F(Form) {}
+    int FrameCount() override;
+    void SelectFrame(int Index) override;
+    int FramePeriod(int Index) override;
+    TForm *Banner() override;
+    void SetDesignerActive(bool Active) override;
+    void SetProgressMax(int Max) override;
+    int ProgressPosition() override;
+    void SetProgressPosition(int Position) override;
+    void SetCreateCaption(const String &Caption) override;
+    void ShowMessage(const String &Text) override;
+    bool ChooseGifFile(String &FileName) override;
+    String ScriptText() override;
+    TDCScripter &Scripter() override;
+    void ProcessMessages() override;
+
+private:
+    TMainForm &F;
+};
 
 class TMainForm : public TForm {
     PLAKORA_CLASS(TMainForm, TForm)
@@ -84,14 +109,11 @@ public:
     int32_t PlayRemaining = 0;            // ms left for the frame on screen during playback
     int32_t SavedLeft = 0, SavedTop = 0, SavedWidth = 0, SavedHeight = 0;
     bool Modified = false;
-    std::unique_ptr<TGIFImage> Gif;
-    bool Generating = false;
-    int32_t GenerateIndex = 0;
-    std::unique_ptr<TBitmap> FirstImage;
+    // Create: the run in progress, its GIF document and the capture of frame 0 (Generator.h).
+    std::unique_ptr<TBannerGenerator> Generator;
+    bool Generating() const;
     std::unique_ptr<TSyntaxParser> SyntaxParser;
     String WorkingDirectory;
-    TColor KeyColor = MainKeyColor;
-    String SponsorText, SponsorUrl;
 
     // ---- event handlers ---------------------------------------------------------------------
     void FormCreate(TObject *Sender);
@@ -147,9 +169,8 @@ public:
     String OptionsFileName() const;
     void ReadOptions();
     void WriteOptions();
-    // The branches of the tick: one generation step, one playback step, the banner form's
+    // The branches of the tick besides generation: one playback step, the banner form's
     // geometry sync.
-    void GenerateStep();
     void PlaybackStep();
     void GeometrySync();
 
@@ -169,12 +190,14 @@ private:
     TLabel *AddLabel(TWinControl *Parent, const char *Name, const String &Caption, int Left, int Top);
     TButton *AddButton(TWinControl *Parent, const char *Name, const String &Caption, int Left, int Top,
                        void (TMainForm::*Handler)(TObject *));
+    void ShowSelectedFrame();
     void BindBannerEditors();
     void BindOptionEditors();
     void ShowFirstFrame();
     // "Lose changes?" when the project is modified: false when the user answered No.
     bool ConfirmLoseChanges();
 
+    TMainGeneratorLink FGeneratorLink{*this};
     bool FDestroyed = false;
     bool FOptionEditorsBound = false;
 };

@@ -63,6 +63,16 @@ void TMainForm::ClearFrameList()
 
 void TMainForm::TreeViewChange(TObject *, TTreeNode *)
 {
+    // Also runs from the list's own change event, so its failures end here, shown to the user.
+    try {
+        ShowSelectedFrame();
+    } catch (const std::exception &E) {
+        Application->HandleException(this, E);
+    }
+}
+
+void TMainForm::ShowSelectedFrame()
+{
     TTreeNode *S = TreeView->Selected();
     if (!S) {
         DuplicateFrameButton->SetEnabled(false);
@@ -79,17 +89,16 @@ void TMainForm::TreeViewChange(TObject *, TTreeNode *)
         Frame->Stream->SetPosition(0);
         try {
             BannerForm->LoadBannerState(*Frame->Stream);
-        } catch (const std::exception &E) {
+        } catch (...) {
             // What was loaded is no frame's state: it must not be stored over any frame.
             CurrentNode = nullptr;
-            Application->HandleException(this, E);
-            return;
+            throw;
         }
     }
     CurrentNode = S;
     PeriodEdit->SetText(PeriodText(Frame->Period));
     BannerForm->Show();
-    BannerForm->DreamDesigner->SetActive(!Generating);
+    BannerForm->DreamDesigner->SetActive(!Generating());
     if (SavedHeight != 0 && SavedWidth != 0) {
         BannerForm->SetTop(SavedTop);
         BannerForm->SetLeft(SavedLeft);
@@ -105,16 +114,16 @@ void TMainForm::AddFrameButtonClick(TObject *)
     TTreeNode *S = TreeView->Selected();
     TreeViewChange(TreeView, S);   // stores the banner state of S
     CurrentNode = nullptr;
-    auto *F = new TFrame;
+    auto F = std::make_unique<TFrame>();
     if (S) {
         // The new entry goes before S and takes S's name and frame, so the new frame sits right
         // after the old selection, in S, which stays selected.
-        TTreeNode *N = TreeView->Items()->InsertObject(S, "New Frame", F);
+        TTreeNode *N = TreeView->Items()->InsertObject(S, "New Frame", F.release());
         SwapNodes(S, N);
         TreeView->SetSelected(S);
         TreeViewChange(TreeView, S);
     } else {
-        TTreeNode *N = TreeView->Items()->AddObject(nullptr, "New Frame", F);
+        TTreeNode *N = TreeView->Items()->AddObject(nullptr, "New Frame", F.release());
         TreeView->SetSelected(N);
     }
 }

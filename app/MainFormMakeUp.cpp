@@ -5,8 +5,6 @@
 #include "DesignForm.h"
 
 #include "design/PropEditor.h"
-#include "gif/GIFImage.h"
-#include "platform/Bitmap.h"
 #include "platform/DCMemo.h"
 #include "richview/RVHelpTexts.h"
 #include "richview/RichView.h"
@@ -71,7 +69,9 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
     Font()->SetHeight(-11);
     SetClientSize(593, 355);
 
-    // The script engine first: the Options page binds an editor to it.
+    // The style sheet and the script engine first: the How To page is formatted with the one,
+    // the Options page binds an editor to the other.
+    SetHelpStyles(RVStyle1);
     Scripter = new TDCScripter(this);
     Scripter->SetName("Scripter");
     CreateAdPlaces();
@@ -88,7 +88,7 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
     Timer2->SetName("Timer2");
     Timer2->SetInterval(TickInterval);
     Timer2->SetOnTimer(TNotifyEvent(this, &TMainForm::Timer2Timer));
-    SetHelpStyles(RVStyle1);
+    Generator = std::make_unique<TBannerGenerator>(FGeneratorLink);
 
     OnCreate = TNotifyEvent(this, &TMainForm::FormCreate);
     OnPaint = TNotifyEvent(this, &TMainForm::FormPaint);
@@ -102,10 +102,11 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
         Undo1->SetEnabled(S.CanUndo);
         Redo1->SetEnabled(S.CanRedo);
     };
+    // A design change on the banner is a change of the project, so closing asks to save it.
+    TBannerForm::OnDesignModified = [this] { Modified = true; };
 
-    // The constructor body proper.
+    // The options file lives in the directory the program started in.
     WorkingDirectory = CurrentDirectory();
-    KeyColor = MainKeyColor;
 }
 
 void TMainForm::CreateAdPlaces()
@@ -250,6 +251,9 @@ void TMainForm::CreateOptionsPage()
     DCPropEditor2->OnChange = TNotifyEvent(this, &TMainForm::DCPropEditor2Change);
 
     DCPropEditor7 = AddOptionEditor(OptionsSheet, "DCPropEditor7", 0, 180, 185, "Tool Windows Stay on Top");
+    // No label has room beside it: its caption names it as a hint.
+    DCPropEditor7->SetHint(DCPropEditor7->EditorCaption());
+    DCPropEditor7->SetShowHint(true);
 }
 
 TMenuItem *TMainForm::AddMenuItem(TMenuItem *Parent, TMenuItem *&Item, const char *Name, const String &Caption,

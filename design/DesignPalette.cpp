@@ -16,7 +16,7 @@ const std::vector<TPalettePage> &BuiltInPages()
                       "TScrollBar", "TGroupBox", "TRadioGroup", "TPanel"}},
         {"Additional", {"TBitBtn", "TSpeedButton", "TImage", "TShape", "TBevel", "TStaticText", "TDCFormFill"}},
         {"Win32", {"TProgressBar", "TTrackBar", "TStatusBar"}},
-        {"Win3.1", {"TTabSet", "TNotebook", "THeader", "TOutline"}},
+        {"Win3.1", {"TTabSet", "TOutline", "TTabbedNotebook", "TNotebook", "THeader"}},
     };
     return Pages;
 }

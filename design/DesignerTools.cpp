@@ -60,7 +60,8 @@ void TStandardDesignerTools::MakeInspector(TDreamDesigner &Designer)
 void TStandardDesignerTools::MakeAlignPalette(TDreamDesigner &Designer)
 {
     FAlignPalette = std::make_unique<TAlignPalette>(nullptr);
-    FAlignPalette->SetLeft(660);
+    // Below the inspector, clear of the component palette along the top.
+    FAlignPalette->SetTop(490);
     FAlignPalette->OnAlign = [&Designer](TAlignTool Tool) {
         Designer.BeginChange();
         if (ApplyAlignTool(Tool, Designer.SelectedControls()))

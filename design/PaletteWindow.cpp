@@ -49,7 +49,8 @@ void TPaletteWindow::Rebuild()
         std::vector<String> Classes{String()};
         Classes.insert(Classes.end(), Page.Classes.begin(), Page.Classes.end());
         for (size_t I = 0; I < Classes.size(); ++I) {
-            auto *B = new TButton(this);
+            auto *B = new TSpeedButton(this);
+            B->SetGroupIndex(1);
             B->SetParent(Sheet);
             B->SetBounds(2 + int(I) * ButtonWidth, 2, ButtonWidth, ButtonHeight);
             B->SetCaption(Classes[I].empty() ? String("Arrow") : ShortName(Classes[I]));
@@ -77,18 +78,11 @@ void TPaletteWindow::ButtonClick(TObject *Sender)
 
 void TPaletteWindow::PlacingChanged()
 {
-    // The chosen class's buttons show it in bold.
-    for (const auto &[B, Class] : FButtons) {
-        TFontStyles S = B->Font()->Style();
-        if (SameText(Class, FDesigner.PlacingClass()))
-            S += fsBold;
-        else
-            S -= fsBold;
-        B->Font()->SetStyle(S);
-    }
+    for (const auto &[B, Class] : FButtons)
+        B->SetDown(SameText(Class, FDesigner.PlacingClass()));
 }
 
-TButton *TPaletteWindow::ButtonOf(const String &ClassName) const
+TSpeedButton *TPaletteWindow::ButtonOf(const String &ClassName) const
 {
     for (const auto &[B, Class] : FButtons)
         if (SameText(Class, ClassName) && B->Parent() == FPages->ActivePage())

@@ -5,7 +5,7 @@
 
 #include "DesignPalette.h"
 #include "platform/Forms.h"
-#include "platform/StdCtrls.h"
+#include "platform/Buttons.h"
 
 class TDreamDesigner;
 class TPageControl;
@@ -19,10 +19,10 @@ public:
     void Rebuild();
     // The buttons' hints (their classes) show as the designer's ShowHints says.
     void UpdateHints();
-    // Shows the designer's placing class as the pressed button.
+    // Shows the designer's placing class as the button that is down.
     void PlacingChanged();
     // The button of a class ("" for the arrow) on the page shown, or null.
-    TButton *ButtonOf(const String &ClassName) const;
+    TSpeedButton *ButtonOf(const String &ClassName) const;
     TPageControl *Pages() const { return FPages; }
 
 private:
@@ -30,5 +30,5 @@ private:
 
     TDreamDesigner &FDesigner;
     TPageControl *FPages = nullptr;
-    std::vector<std::pair<TButton *, String>> FButtons;
+    std::vector<std::pair<TSpeedButton *, String>> FButtons;
 };

@@ -62,7 +62,7 @@ uint8_t *TDIBWriter::ScanLine(int Row)
     return FPixels.data() + (FHeight - 1 - Row) * FStride;
 }
 
-static void PutLE(std::vector<uint8_t> &Out, uint32_t Value, int Bytes)
+static void PutLE(std::vector<uint8_t> &Out, uint64_t Value, int Bytes)
 {
     for (int I = 0; I < Bytes; ++I)
         Out.push_back(uint8_t(Value >> (8 * I)));

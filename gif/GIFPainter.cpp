@@ -245,11 +245,16 @@ bool TGIFPainter::Step()
         Finish();
         return false;
     }
-    TGIFSubImage &Frame = *FImage->Images().GetImage(FActiveImage);
     DoEvent(OnFramePaint);
-    ReadFrameExtensions(Frame);
+    // A handler may have stopped the painter or changed the document (which stops it).
     if (FStopped)
         return false;
+    if (!FrameReady()) {
+        Finish();
+        return false;
+    }
+    TGIFSubImage &Frame = *FImage->Images().GetImage(FActiveImage);
+    ReadFrameExtensions(Frame);
     if (FBackup)
         DoPaintFrame(Frame);
     else

@@ -101,6 +101,8 @@ void TGIFSubImage::LoadFromStream(TStream &Stream)
     if (D.PackedFields & 0x80)
         FColorMap.LoadFromStream(Stream, 2 << (D.PackedFields & 0x07));
     Decompress(Stream);
+    if (GIFImageRenderOnLoad)
+        GetBitmap();
 }
 
 void TGIFSubImage::Decompress(TStream &Stream)

@@ -320,3 +320,23 @@ TEST_F(BannerFormTest, ADesignerInAStateNeverBecomesAComponentOfTheBanner)
     EXPECT_TRUE(Form->DreamDesigner->Active()) << "the form's own designer still works";
     Form->DreamDesigner->SetActive(false);
 }
+
+TEST_F(BannerFormTest, EveryCutOfAStateLoadsOrIsRefusedLeavingAnEmptyBanner)
+{
+    TDreamDesigner &D = *Form->DreamDesigner;
+    for (const char *Class : {"TPanel", "TLabel", "TEdit", "TShape", "TBitBtn"})
+        if (GetClass(Class))
+            D.PlaceComponent(Class, nullptr, {8, 8, 0, 0});
+    const String State = SavedState(*Form);
+    const int Count = Form->ComponentCount();
+    for (size_t Size = 0; Size < State.size(); ++Size) {
+        try {
+            LoadState(*Form, State.substr(0, Size));
+            EXPECT_EQ(Form->ComponentCount(), Count) << Size;
+        } catch (const Exception &) {
+            EXPECT_EQ(Form->ComponentCount(), 1) << Size;
+        }
+    }
+    LoadState(*Form, State);
+    EXPECT_EQ(Form->ComponentCount(), Count);
+}

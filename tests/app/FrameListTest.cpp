@@ -127,3 +127,38 @@ TEST(FramePeriod, TextShowsSecondsWithTwoDecimals)
     EXPECT_EQ(PeriodText(-1000), "-1.00");
     EXPECT_EQ(PeriodText(60000), "60.00");
 }
+
+TEST_F(MainWindow, EditMenuCommandsWorkOnTheDesignersSelectionAndMarkTheProject)
+{
+    M().AddFrameButton->Click();
+    PutLabel("Mark", "x");
+    EXPECT_FALSE(M().Copy1->Enabled());
+    EXPECT_FALSE(M().Modified);
+    BannerForm->DreamDesigner->Select(BannerForm->FindComponent("Mark"));
+    EXPECT_TRUE(M().Copy1->Enabled());
+    EXPECT_TRUE(M().Delete1->Enabled());
+    M().Delete1->Click();
+    EXPECT_EQ(LabelCaption("Mark"), "-");
+    EXPECT_TRUE(M().Modified);
+    EXPECT_TRUE(M().Undo1->Enabled());
+    M().Undo1->Click();
+    EXPECT_EQ(LabelCaption("Mark"), "x");
+}
+
+TEST_F(MainWindow, AFrameStateThatCannotBeLoadedIsReportedAndOverwritesNoFrame)
+{
+    M().AddFrameButton->Click();
+    PutLabel("Mark", "kept");
+    M().AddFrameButton->Click();
+    const std::string Damaged("\xFF\x0A\x00TBANNERFORM\x00garbage", 23);
+    TFrame &Bad = Frame(1);
+    Select(0);
+    Bad.Stream->Clear();
+    Bad.Stream->WriteBuffer(Damaged.data(), int64_t(Damaged.size()));
+    Select(1);
+    const auto Messages = TakeMessages();
+    ASSERT_EQ(Messages.size(), 1u);
+    Select(0);
+    EXPECT_EQ(LabelCaption("Mark"), "kept");
+    EXPECT_EQ(Bad.Stream->Size(), int64_t(Damaged.size()));
+}

@@ -1,8 +1,13 @@
 // The example projects: their text and binary forms agree, and each renders in its language.
 #include "../CliRun.h"
 
+#include "app/DesignForm.h"
+#include "app/MainForm.h"
 #include "gif/GIFImage.h"
-#include "platform/Streams.h"
+#include "platform/Application.h"
+#include "platform/DialogsHandler.h"
+#include "platform/StdCtrls.h"
+#include "script/Scripter.h"
 
 #include <gtest/gtest.h>
 
@@ -58,5 +63,66 @@ TEST_F(ExamplesCli, TextAndProjectFileAgree)
         ASSERT_EQ(Dump.Status, 0) << E.Name;
         const auto Expected = FileBytes(Text);
         EXPECT_EQ(Dump.Output, std::string(Expected.begin(), Expected.end())) << E.Name;
+    }
+}
+
+TEST_F(ExamplesCli, EachRendersInItsLanguage)
+{
+    for (const TExample &E : Examples) {
+        const String Gif = (Folder / (String(E.Name) + ".gif")).string();
+        const TCliRun R = RunCli("render " + ExampleFolder + E.Name + ".qvf " + Gif + " --language " + E.Language);
+        ASSERT_EQ(R.Status, 0) << E.Name << "\n" << R.Output;
+        TGIFImage Image;
+        TMemoryStream S;
+        S.LoadFromFile(Gif);
+        Image.LoadFromStream(S);
+        EXPECT_EQ(Image.Width(), 468) << E.Name;
+        EXPECT_EQ(Image.Height(), 60) << E.Name;
+        ASSERT_EQ(Image.Images().Count(), 10) << E.Name;
+        EXPECT_EQ(Image.Images().GetImage(0)->GraphicControlExtension()->Delay(), 20) << E.Name;
+        EXPECT_EQ(Image.Images().GetImage(9)->GraphicControlExtension()->Delay(), 150) << E.Name;
+        // The script moved the ball: every later frame shows something besides transparency.
+        for (int I = 1; I < 10; ++I) {
+            TGIFSubImage &F = *Image.Images().GetImage(I);
+            const int T = F.GraphicControlExtension()->TransparentColorIndex();
+            bool Drawn = false;
+            for (int Y = 0; Y < F.Height() && !Drawn; ++Y)
+                for (int X = 0; X < F.Width() && !Drawn; ++X)
+                    Drawn = F.GetPixel(X, Y) != T;
+            EXPECT_TRUE(Drawn) << E.Name << " frame " << I;
+        }
+    }
+}
+
+// Create in the designer's window (Open, the language, the button, one tick per frame, the save
+// dialog) writes the same bytes as plakora-cli render.
+TEST_F(ExamplesCli, RenderWritesWhatCreateWrites)
+{
+    for (const TExample &E : Examples) {
+        const String Project = ExampleFolder + E.Name + ".qvf";
+        const String Created = (Folder / (String(E.Name) + "-created.gif")).string();
+        const String Rendered = (Folder / (String(E.Name) + "-rendered.gif")).string();
+        {
+            TScriptedDialogHandler Dialogs;
+            OptionsLoaded = false;
+            InTick = false;
+            Application->CreateForm(MainForm);
+            Application->CreateForm(BannerForm);
+            MainForm->WorkingDirectory.clear();
+            MainForm->Scripter->SetLanguage(E.Language);
+            ASSERT_TRUE(MainForm->OpenProject(Project)) << E.Name;
+            Dialogs.FileAnswers.push_back(Created);
+            MainForm->CreateBannerButton->Click();
+            for (int Tick = 0; Tick < 20 && MainForm->Generating(); ++Tick)
+                MainForm->Timer2Timer(MainForm->Timer2);
+            EXPECT_FALSE(MainForm->Generating()) << E.Name;
+            EXPECT_TRUE(Dialogs.Boxes.empty()) << E.Name << ": " << (Dialogs.Boxes.empty() ? "" : Dialogs.Boxes[0].Text);
+            delete MainForm;
+            delete BannerForm;
+            BannerForm = nullptr;
+        }
+        const TCliRun R = RunCli("render " + Project + " " + Rendered + " --language " + E.Language);
+        ASSERT_EQ(R.Status, 0) << E.Name << "\n" << R.Output;
+        EXPECT_EQ(FileBytes(Rendered), FileBytes(Created)) << E.Name;
     }
 }

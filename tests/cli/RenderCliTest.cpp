@@ -73,7 +73,6 @@ String Frames(int Count)
 TEST_F(RenderCli, WritesTheGifAndTheCapturedFrames)
 {
     WriteProjectText("p.qvf", MovingSquare + Frames(3));
-    std::filesystem::create_directories(Folder / "frames");
     const TCliRun R = RunCli("render " + Path("p.qvf") + " " + Path("p.gif") + " --frames " + Path("frames"));
     ASSERT_EQ(R.Status, 0) << R.Output;
     EXPECT_EQ(R.Output.find("plakora-cli render:"), std::string::npos) << R.Output;
@@ -87,10 +86,10 @@ TEST_F(RenderCli, WritesTheGifAndTheCapturedFrames)
     for (const char *Png : {"frame000.png", "frame001.png", "frame002.png"})
         EXPECT_TRUE(std::filesystem::exists(Folder / "frames" / Png)) << Png;
 
-    // The same project renders to the same bytes every time.
-    ASSERT_EQ(RunCli("render " + Path("p.qvf") + " " + Path("again.gif")).Status, 0);
+    // The same project renders to the same bytes every time, also over the file it wrote.
+    ASSERT_EQ(RunCli("render " + Path("p.qvf") + " " + Path("p.gif")).Status, 0);
     TMemoryStream Again;
-    Again.LoadFromFile(Path("again.gif"));
+    Again.LoadFromFile(Path("p.gif"));
     EXPECT_EQ(Again.Bytes(), S.Bytes());
 }
 

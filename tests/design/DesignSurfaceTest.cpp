@@ -209,13 +209,15 @@ TEST_F(SurfaceTest, PaletteWindowChoosesTheClassToPlace)
     ASSERT_NE(Palette, nullptr);
     EXPECT_TRUE(Palette->Visible());
     Palette->Rebuild();
-    TButton *LabelButton = Palette->ButtonOf("TLabel");
+    TSpeedButton *LabelButton = Palette->ButtonOf("TLabel");
     ASSERT_NE(LabelButton, nullptr);
     LabelButton->Click();
     EXPECT_EQ(D.PlacingClass(), "TLabel");
-    EXPECT_TRUE(LabelButton->Font()->Style().Contains(fsBold));
+    EXPECT_TRUE(LabelButton->Down());
     Palette->ButtonOf("")->Click();
     EXPECT_EQ(D.PlacingClass(), "");
+    EXPECT_FALSE(LabelButton->Down());
+    EXPECT_TRUE(Palette->ButtonOf("")->Down());
     D.SetActive(false);
     EXPECT_FALSE(Palette->Visible());
 }

@@ -7,9 +7,13 @@
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 #include "platform/Clipboard.h"
+#include "platform/ExtCtrls.h"
+#include "platform/Forms.h"
 #include "platform/Picture.h"
 
 #include <gtest/gtest.h>
+
+#include <numeric>
 
 namespace {
 
@@ -103,6 +107,30 @@ TEST(GIFDraw, StillFrameIsPlacedScaledAndDrawnThroughItsTransparency)
     Target = Canvas(4, 1);
     Target->Canvas()->StretchDraw({0, 0, 4, 1}, Doc.get());
     EXPECT_EQ(Row(*Target, 0), (std::vector<TColor>{Under, C(Black), C(Red), Under}));
+}
+
+TEST(GIFDraw, TilingRepeatsTheLogicalScreenWithTheFrameInItsPlace)
+{
+    // A 2x1 frame at x = 1 of a 3x1 screen, tiled over 5 pixels: the second repetition is cut.
+    auto Doc = MakeDocument(3, 1, {{Bounds(1, 0, 2, 1), {1, 2}}});
+    Doc->SetDrawOptions(Doc->DrawOptions() + goTile);
+    auto Target = Canvas(5, 1);
+    Target->Canvas()->StretchDraw({0, 0, 5, 1}, Doc.get());
+    EXPECT_EQ(Row(*Target, 0), (std::vector<TColor>{Under, C(Red), C(Green), Under, C(Red)}));
+}
+
+TEST(GIFDraw, TilingAFrameThatUsesEveryIndexStillLeavesUncoveredPixelsAlone)
+{
+    // Indexes 0..255 (past the table's four read black) at x = 1 of a 258x1 screen, tiled over 260.
+    Bytes All(256);
+    std::iota(All.begin(), All.end(), 0);
+    auto Doc = MakeDocument(258, 1, {{Bounds(1, 0, 256, 1), All}});
+    Doc->SetDrawOptions(Doc->DrawOptions() + goTile);
+    auto Target = Canvas(260, 1);
+    Target->Canvas()->StretchDraw({0, 0, 260, 1}, Doc.get());
+    const std::vector<TColor> Shown = Row(*Target, 0);
+    EXPECT_EQ(std::vector<TColor>(Shown.begin(), Shown.begin() + 4), (std::vector<TColor>{Under, C(Black), C(Red), C(Green)}));
+    EXPECT_EQ(std::vector<TColor>(Shown.begin() + 256, Shown.end()), (std::vector<TColor>{C(Black), Under, Under, C(Black)}));
 }
 
 TEST(GIFDraw, TransparencyLeavesOutOnlyTheTransparentIndexEvenWhenItsColourRepeats)
@@ -303,6 +331,18 @@ TEST(GIFPainter, SpeedZeroHoldsAnAsynchronousPainterUntilTheSpeedChanges)
     Doc->PaintStop();
 }
 
+TEST(GIFPainter, AHandlerThatEmptiesTheDocumentEndsThePainter)
+{
+    auto Doc = ThreeFrames(0);
+    auto Target = Canvas(2, 1);
+    TGIFPainter *Painter = Doc->Paint(*Target->Canvas(), {0, 0, 2, 1}, {goAsync, goAnimate, goLoop});
+    ASSERT_NE(Painter, nullptr);
+    Painter->OnFramePaint = [&Doc](TGIFPainter *) { Doc->Clear(); };
+    EXPECT_FALSE(Painter->Step());
+    EXPECT_EQ(Doc->PainterCount(), 0);
+    EXPECT_EQ(Target->PixelColor(0, 0), C(Red)); // nothing more was painted
+}
+
 // ---- the document in a picture, as a bitmap, on the clipboard ------------------------------
 
 TEST(GIFDraw, PictureShowsTheAnimationAndHearsEachNewFrame)
@@ -325,6 +365,31 @@ TEST(GIFDraw, PictureShowsTheAnimationAndHearsEachNewFrame)
     Target->Canvas()->StretchDraw({0, 0, 4, 2}, Picture.Graphic());
     EXPECT_EQ(Target->PixelColor(3, 1), C(Green));
     EXPECT_EQ(Shown->PainterCount(), 1); // the same painter plays on
+}
+
+TEST(GIFDraw, ImageControlPlaysTheAnimationOverItsForm)
+{
+    // Frame 0: a transparent pixel, then red; frame 1: green over the second pixel.
+    auto Doc = MakeDocument(2, 1, {{Bounds(0, 0, 2, 1), {0, 1}, 0}, {Bounds(1, 0, 1, 1), {2}}});
+    TForm Form(nullptr);
+    Form.SetClientSize(20, 10);
+    Form.SetColor(clWhite);
+    auto *Image = new TImage(&Form);
+    Image->SetParent(&Form);
+    Image->SetBounds(0, 0, 2, 1);
+    Image->Picture()->SetGraphic(Doc.get());
+    Form.Show();
+    TBitmap Shot;
+    Form.GetFormImage(Shot);
+    EXPECT_EQ(Shot.PixelColor(0, 0), clWhite);
+    EXPECT_EQ(Shot.PixelColor(1, 0), C(Red));
+
+    auto *Shown = static_cast<TGIFImage *>(Image->Picture()->Graphic());
+    ASSERT_NE(Shown->Painter(), nullptr);
+    Shown->Painter()->Step();
+    Form.GetFormImage(Shot);
+    EXPECT_EQ(Shot.PixelColor(0, 0), clWhite);
+    EXPECT_EQ(Shot.PixelColor(1, 0), C(Green));
 }
 
 TEST(GIFDraw, AnimationShowsTheCanvasThroughTransparentAndClearedAreas)

@@ -1,0 +1,60 @@
+// Create driven from the main window: the button, the tick and the GIF save dialog.
+#include "MainWindowFixture.h"
+
+#include "platform/DCMemo.h"
+#include "platform/StdCtrls.h"
+
+#include <filesystem>
+
+namespace {
+
+// Ticks until the run ends (at most Limit); answers the ticks taken.
+int TickUntilIdle(TMainForm &M, int Limit = 50)
+{
+    for (int I = 1; I <= Limit; ++I) {
+        M.Timer2Timer(M.Timer2);
+        if (!M.Generating())
+            return I;
+    }
+    return -1;
+}
+
+} // namespace
+
+TEST_F(MainWindow, CreateRunsOneFramePerTickThroughTheWindowAndKeepsTheScriptsChanges)
+{
+    M().CreateBannerButton->Click();
+    EXPECT_EQ(TakeMessages(), std::vector<String>{"There are no frames to create."});
+
+    M().AddFrameButton->Click();
+    PutLabel("Mark", "x");
+    M().AddFrameButton->Click();
+    PutLabel("Mark", "x");
+    M().DCMemo1->SetText("procedure GenerateFrame;\nbegin\n  BannerForm.Mark.Left := BannerForm.Mark.Left + 5;\nend;");
+    Dialogs.FileAnswers.push_back(File("banner.gif"));
+    M().CreateBannerButton->Click();
+    EXPECT_TRUE(M().Generating());
+    EXPECT_EQ(M().CreateBannerButton->Caption(), "Stop");
+    EXPECT_EQ(TickUntilIdle(M()), 3);   // one tick per frame, then the finish
+    EXPECT_EQ(M().CreateBannerButton->Caption(), "Create");
+    EXPECT_EQ(M().ProgressBar->Position(), 0);
+    EXPECT_TRUE(TakeMessages().empty());
+    EXPECT_GT(std::filesystem::file_size(File("banner.gif")), 0u);
+    Select(0);   // the script's move of frame 0 was stored when frame 1 was shown
+    auto *Mark = dynamic_cast<TLabel *>(BannerForm->FindComponent("Mark"));
+    ASSERT_NE(Mark, nullptr);
+    EXPECT_EQ(Mark->Left(), 15);
+}
+
+TEST_F(MainWindow, StopEndsTheRunWithTheAbortMessage)
+{
+    M().AddFrameButton->Click();
+    M().AddFrameButton->Click();
+    M().CreateBannerButton->Click();
+    M().Timer2Timer(M().Timer2);
+    M().CreateBannerButton->Click();
+    EXPECT_FALSE(M().Generating());
+    EXPECT_EQ(TakeMessages(), std::vector<String>{"GIF creation aborted, no banner was made."});
+    EXPECT_EQ(M().CreateBannerButton->Caption(), "Create");
+    EXPECT_TRUE(BannerForm->DreamDesigner->Active());
+}
