@@ -1,7 +1,10 @@
-// plakora-cli render: runs Create on a project file without a window and writes the GIF.
+// plakora-cli render: runs Create on a project file in the designer's own main window, without
+// showing it, and writes the GIF.
 #include "CliCommand.h"
 
-#include "app/GeneratorHeadless.h"
+#include "app/DesignForm.h"
+#include "app/MainForm.h"
+#include "platform/Application.h"
 #include "platform/Bitmap.h"
 #include "platform/DialogsHandler.h"
 #include "platform/Picture.h"
@@ -39,6 +42,34 @@ std::optional<TRenderOptions> ParseArguments(const std::vector<std::string> &Arg
     return O;
 }
 
+// Answers the window's dialogs as the user of a build pipeline would: the GIF save dialog with
+// the output name (replacing a file that is there), and every message box is printed.
+class TRenderDialogs : public TDialogHandler {
+public:
+    explicit TRenderDialogs(const String &Output) : FOutput(Output), FOld(SetDialogHandler(this)) {}
+    ~TRenderDialogs() override { SetDialogHandler(FOld); }
+
+    int MessageBox(const String &Text, const String &, int Flags) override
+    {
+        if ((Flags & MB_TYPEMASK) == MB_YESNO)
+            return IDYES; // the only question on the way: replace the output file
+        std::cerr << "plakora-cli render: " << Text << '\n';
+        return IDOK;
+    }
+    std::optional<String> FileName(const TFileDialogRequest &Request, int &) override
+    {
+        if (!Request.Save)
+            return std::nullopt;
+        return FOutput;
+    }
+    std::optional<TFontChoice> Font(const TFontChoice &) override { return std::nullopt; }
+    std::optional<TColor> Color(TColor) override { return std::nullopt; }
+
+private:
+    String FOutput;
+    TDialogHandler *FOld;
+};
+
 void SaveFramePng(const String &Folder, int Index, TBitmap &Image)
 {
     char Name[32];
@@ -48,21 +79,42 @@ void SaveFramePng(const String &Folder, int Index, TBitmap &Image)
     Png.SaveToFile(Folder + Name);
 }
 
-// Opens the project as Open does; false after saying why it cannot be rendered.
-bool OpenProject(THeadlessBanner &Host, const String &FileName)
-{
-    String Error;
-    switch (Host.OpenFile(FileName, &Error)) {
-    case TProjectReadResult::Ok:
-        return true;
-    case TProjectReadResult::NotProject:
-        std::cerr << "plakora-cli render: " << FileName << ": " << NotProjectMessage << '\n';
-        return false;
-    case TProjectReadResult::ReadError:
-        std::cerr << "plakora-cli render: " << FileName << ": " << ReadErrorMessage << " (" << Error << ")\n";
-        return false;
+// The main window and the banner form, made as the program makes them and destroyed at the end.
+struct TWindows {
+    TWindows()
+    {
+        OptionsLoaded = false;
+        InTick = false;
+        Application->SetTitle("Plakora");
+        Application->CreateForm(MainForm);
+        Application->CreateForm(BannerForm);
+        // Without a working directory no options file is read or written.
+        MainForm->WorkingDirectory.clear();
+        // The steps are run here one after the other, not by the tick.
+        MainForm->Timer2->SetEnabled(false);
     }
-    return false;
+    ~TWindows()
+    {
+        delete MainForm;
+        delete BannerForm;
+        BannerForm = nullptr;
+    }
+};
+
+// Open, then Create to its end; answers whether the GIF was written.
+bool RenderProject(const TRenderOptions &O)
+{
+    TWindows Windows;
+    TMainForm &M = *MainForm;
+    M.Scripter->SetLanguage(O.Language);
+    if (!M.OpenProject(O.Project))
+        return false;
+    if (!O.FramesFolder.empty())
+        M.Generator->OnCapture = [&](int Index, TBitmap &Image) { SaveFramePng(O.FramesFolder, Index, Image); };
+    M.CreateBannerButtonClick(M.CreateBannerButton);
+    while (M.Generating())
+        M.Generator->Step();
+    return M.Generator->Outcome() == TGenerateOutcome::Saved;
 }
 
 int Render(const std::vector<std::string> &Args)
@@ -70,36 +122,25 @@ int Render(const std::vector<std::string> &Args)
     const std::optional<TRenderOptions> O = ParseArguments(Args);
     if (!O)
         return CliUsageError("render");
-    // The message boxes a run shows (the script host's report, the abort message) are printed.
-    TScriptedDialogHandler Dialogs;
-    int Status = 1;
+    TRenderDialogs Dialogs(O->Output);
     try {
-        THeadlessBanner Host;
-        Host.Scripter().SetLanguage(O->Language);
-        if (OpenProject(Host, O->Project)) {
-            Host.GifFileName = O->Output;
-            if (!O->FramesFolder.empty())
-                Host.Generator().OnCapture = [&](int Index, TBitmap &Image) { SaveFramePng(O->FramesFolder, Index, Image); };
-            Host.Generate();
-            Status = Host.Generator().Outcome() == TGenerateOutcome::Saved ? 0 : 1;
-        }
-    } catch (const Exception &E) {
+        return RenderProject(*O) ? 0 : 1;
+    } catch (const std::exception &E) {
         std::cerr << "plakora-cli render: " << E.what() << '\n';
+        return 1;
     }
-    for (const TScriptedDialogHandler::TBox &B : Dialogs.Boxes)
-        std::cerr << "plakora-cli render: " << B.Text << '\n';
-    return Status;
 }
 
 } // namespace
 
 PLAKORA_CLI_COMMAND("render", "PROJECT.qvf OUT.gif [--frames DIR] [--language NAME]",
                     "run Create on a project and write the animated GIF", Render,
-                    "Opens the project as the designer's Open does and runs the same generation,\n"
-                    "script included, without waiting between frames. --language names the script's\n"
-                    "language (DelphiScript, the default, VBScript, JavaScript or PerlScript), as the\n"
-                    "designer's options would; --frames also writes each captured frame to DIR as\n"
-                    "frame000.png, frame001.png ... (before differencing).\n"
+                    "Opens the project in the designer's main window (not shown) as its Open does and\n"
+                    "runs the same Create, script included, without waiting between frames, so the GIF\n"
+                    "is the one the designer makes. --language names the script's language\n"
+                    "(DelphiScript, the default, VBScript, JavaScript or PerlScript), as the designer's\n"
+                    "options would; --frames also writes each captured frame to DIR as frame000.png,\n"
+                    "frame001.png ... (before differencing). No options file is read or written.\n"
                     "Exit status: 0 written, 1 not a project file, a damaged one, no frames, a script\n"
                     "that cannot run or a file that cannot be written (the message says which), 2 wrong\n"
                     "usage.");

@@ -1,7 +1,7 @@
 // Create: frames shown one per step, the script's changes, the capture and differencing, the
 // GIF's extensions, and every way a run ends.
 #include "app/DesignForm.h"
-#include "app/GeneratorHeadless.h"
+#include "HeadlessBanner.h"
 
 #include "gif/FramePipeline.h"
 #include "gif/GIFImage.h"

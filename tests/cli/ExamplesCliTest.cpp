@@ -1,8 +1,13 @@
 // The example projects: their text and binary forms agree, and each renders in its language.
 #include "../CliRun.h"
 
+#include "app/DesignForm.h"
+#include "app/MainForm.h"
 #include "gif/GIFImage.h"
-#include "platform/Streams.h"
+#include "platform/Application.h"
+#include "platform/DialogsHandler.h"
+#include "platform/StdCtrls.h"
+#include "script/Scripter.h"
 
 #include <gtest/gtest.h>
 
@@ -86,5 +91,38 @@ TEST_F(ExamplesCli, EachRendersInItsLanguage)
                     Drawn = F.GetPixel(X, Y) != T;
             EXPECT_TRUE(Drawn) << E.Name << " frame " << I;
         }
+    }
+}
+
+// Create in the designer's window (Open, the language, the button, one tick per frame, the save
+// dialog) writes the same bytes as plakora-cli render.
+TEST_F(ExamplesCli, RenderWritesWhatCreateWrites)
+{
+    for (const TExample &E : Examples) {
+        const String Project = ExampleFolder + E.Name + ".qvf";
+        const String Created = (Folder / (String(E.Name) + "-created.gif")).string();
+        const String Rendered = (Folder / (String(E.Name) + "-rendered.gif")).string();
+        {
+            TScriptedDialogHandler Dialogs;
+            OptionsLoaded = false;
+            InTick = false;
+            Application->CreateForm(MainForm);
+            Application->CreateForm(BannerForm);
+            MainForm->WorkingDirectory.clear();
+            MainForm->Scripter->SetLanguage(E.Language);
+            ASSERT_TRUE(MainForm->OpenProject(Project)) << E.Name;
+            Dialogs.FileAnswers.push_back(Created);
+            MainForm->CreateBannerButton->Click();
+            for (int Tick = 0; Tick < 20 && MainForm->Generating(); ++Tick)
+                MainForm->Timer2Timer(MainForm->Timer2);
+            EXPECT_FALSE(MainForm->Generating()) << E.Name;
+            EXPECT_TRUE(Dialogs.Boxes.empty()) << E.Name << ": " << (Dialogs.Boxes.empty() ? "" : Dialogs.Boxes[0].Text);
+            delete MainForm;
+            delete BannerForm;
+            BannerForm = nullptr;
+        }
+        const TCliRun R = RunCli("render " + Project + " " + Rendered + " --language " + E.Language);
+        ASSERT_EQ(R.Status, 0) << E.Name << "\n" << R.Output;
+        EXPECT_EQ(FileBytes(Rendered), FileBytes(Created)) << E.Name;
     }
 }

@@ -87,10 +87,10 @@ TEST_F(RenderCli, WritesTheGifAndTheCapturedFrames)
     for (const char *Png : {"frame000.png", "frame001.png", "frame002.png"})
         EXPECT_TRUE(std::filesystem::exists(Folder / "frames" / Png)) << Png;
 
-    // The same project renders to the same bytes every time.
-    ASSERT_EQ(RunCli("render " + Path("p.qvf") + " " + Path("again.gif")).Status, 0);
+    // The same project renders to the same bytes every time, also over the file it wrote.
+    ASSERT_EQ(RunCli("render " + Path("p.qvf") + " " + Path("p.gif")).Status, 0);
     TMemoryStream Again;
-    Again.LoadFromFile(Path("again.gif"));
+    Again.LoadFromFile(Path("p.gif"));
     EXPECT_EQ(Again.Bytes(), S.Bytes());
 }
 

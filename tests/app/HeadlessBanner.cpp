@@ -1,6 +1,6 @@
-#include "GeneratorHeadless.h"
+#include "HeadlessBanner.h"
 
-#include "DesignForm.h"
+#include "app/DesignForm.h"
 
 #include "platform/Application.h"
 #include "platform/DialogsHandler.h"

@@ -1,10 +1,10 @@
-// A project shown and generated without the main window: its frames moved on and off a banner
-// form the way the main window's frame list does, so plakora-cli render and the tests can run
-// Create on a project file without a window.
+// A stand-in for the main window in Create's tests: a project's frames moved on and off a real
+// banner form the way the frame list does, with the window's progress, caption, designer switch
+// and save dialog as plain members the tests read and set.
 #pragma once
 
-#include "Generator.h"
-#include "ProjectFile.h"
+#include "app/Generator.h"
+#include "app/ProjectFile.h"
 
 #include <functional>
 #include <memory>
