@@ -18,7 +18,6 @@
 
 class TBitmap;
 class TCanvas;
-class TClipboard;
 class TGIFPainter;
 
 // The painters' events receive the painter as Sender.
@@ -85,7 +84,6 @@ public:
     const TImageDescriptor &Descriptor() const { return FImageDescriptor; }
 
     TRect BoundsRect() const { return Bounds(Left(), Top(), Width(), Height()); }
-    TRect ClientRect() const { return {0, 0, Width(), Height()}; }
 
     // Pixel memory: NewImage reallocates Width x Height zeroed bytes (none when that is 0). The
     // writable accessors drop the rendered bitmap, since the caller may change pixels through them.

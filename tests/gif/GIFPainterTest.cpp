@@ -107,6 +107,16 @@ TEST(GIFDraw, StillFrameIsPlacedScaledAndDrawnThroughItsTransparency)
     EXPECT_EQ(Row(*Target, 0), (std::vector<TColor>{Under, C(Black), C(Red), Under}));
 }
 
+TEST(GIFDraw, TilingRepeatsTheLogicalScreenWithTheFrameInItsPlace)
+{
+    // A 2x1 frame at x = 1 of a 3x1 screen, tiled over 5 pixels: the second repetition is cut.
+    auto Doc = MakeDocument(3, 1, {{Bounds(1, 0, 2, 1), {1, 2}}});
+    Doc->SetDrawOptions(Doc->DrawOptions() + goTile);
+    auto Target = Canvas(5, 1);
+    Target->Canvas()->StretchDraw({0, 0, 5, 1}, Doc.get());
+    EXPECT_EQ(Row(*Target, 0), (std::vector<TColor>{Under, C(Red), C(Green), Under, C(Red)}));
+}
+
 TEST(GIFDraw, TransparencyLeavesOutOnlyTheTransparentIndexEvenWhenItsColourRepeats)
 {
     // Index 0 and index 4 are both black; only index 0 is transparent.
