@@ -31,8 +31,6 @@ class TSyntaxParser;
 
 // The period of the main window's tick, in milliseconds.
 constexpr unsigned TickInterval = 55;
-// The background colour of difference frames.
-constexpr TColor MainKeyColor = TColor(0x345678);
 
 class TMainForm;
 
@@ -116,8 +114,6 @@ public:
     bool Generating() const;
     std::unique_ptr<TSyntaxParser> SyntaxParser;
     String WorkingDirectory;
-    TColor KeyColor = MainKeyColor;
-    String SponsorText, SponsorUrl;
 
     // ---- event handlers ---------------------------------------------------------------------
     void FormCreate(TObject *Sender);

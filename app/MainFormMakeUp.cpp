@@ -105,9 +105,8 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
     // A design change on the banner is a change of the project, so closing asks to save it.
     TBannerForm::OnDesignModified = [this] { Modified = true; };
 
-    // The constructor body proper.
+    // The options file lives in the directory the program started in.
     WorkingDirectory = CurrentDirectory();
-    KeyColor = MainKeyColor;
 }
 
 void TMainForm::CreateAdPlaces()

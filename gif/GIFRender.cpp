@@ -8,6 +8,7 @@
 #include "platform/Canvas.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <utility>
 
@@ -91,6 +92,61 @@ std::unique_ptr<TBitmap> Unmasked(const TBitmap &Bitmap, TGIFColor Color)
 TRect Intersect(const TRect &A, const TRect &B)
 {
     return {std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right), std::min(A.Bottom, B.Bottom)};
+}
+
+// An index of an 8-bit frame bitmap that can mark pixels to leave out: its transparent entry, or
+// one no pixel uses; -1 when every index is in use.
+int FreeIndex(const TBitmap &Frame)
+{
+    if (Frame.Transparent()) {
+        const TPalette &Palette = Frame.Palette();
+        for (size_t I = 0; I < Palette.size(); ++I)
+            if (PaletteColor(Palette[I]) == Frame.TransparentColor())
+                return int(I);
+    }
+    std::array<bool, 256> Used{};
+    for (int Y = 0; Y < Frame.Height(); ++Y) {
+        const uint8_t *Row = Frame.ScanLine(Y);
+        for (int X = 0; X < Frame.Width(); ++X)
+            Used[Row[X]] = true;
+    }
+    const auto Unused = std::find(Used.begin(), Used.end(), false);
+    return Unused == Used.end() ? -1 : int(Unused - Used.begin());
+}
+
+// The repetitions of an 8-bit frame bitmap over an area of Size, one per logical screen of
+// Step, the frame at Offset in each, put together in one bitmap (so drawing them is one call
+// however small the screen); pixels no repetition covers are left out through a free index.
+// Null when the frame has no free index.
+std::unique_ptr<TBitmap> TileBitmap(const TBitmap &Frame, TPoint Size, TPoint Offset, TPoint Step)
+{
+    const int Free = FreeIndex(Frame);
+    if (Free < 0)
+        return nullptr;
+    auto Tiles = std::make_unique<TBitmap>();
+    Tiles->SetPixelFormat(pf8bit);
+    if (Frame.Transparent()) {
+        Tiles->SetPalette(Frame.Palette());
+        Tiles->SetTransparentColor(Frame.TransparentColor());
+        Tiles->SetTransparent(true);
+    } else {
+        TPalette Palette = Frame.Palette();
+        Palette.resize(256, TPaletteEntry{});
+        MarkTransparent(*Tiles, Palette, Free);
+    }
+    Tiles->SetSize(Size.X, Size.Y);
+    for (int Y = 0; Y < Size.Y; ++Y)
+        std::memset(Tiles->ScanLine(Y), Free, size_t(Size.X));
+    const TRect Area{0, 0, Size.X, Size.Y};
+    for (int TileY = 0; TileY < Size.Y; TileY += Step.Y)
+        for (int TileX = 0; TileX < Size.X; TileX += Step.X) {
+            const TRect Place = Bounds(TileX + Offset.X, TileY + Offset.Y, Frame.Width(), Frame.Height());
+            const TRect Visible = Intersect(Place, Area);
+            for (int Y = Visible.Top; Y < Visible.Bottom; ++Y)
+                std::memcpy(Tiles->ScanLine(Y) + Visible.Left, Frame.ScanLine(Y - Place.Top) + (Visible.Left - Place.Left),
+                            size_t(std::max(Visible.Width(), 0)));
+        }
+    return Tiles;
 }
 
 } // namespace
@@ -220,6 +276,10 @@ void TGIFSubImage::StretchDraw(TCanvas &Canvas, const TRect &Rect, bool DoTransp
         // One repetition per logical screen, the frame at its own place in each.
         const int StepX = FImage && FImage->Width() > 0 ? FImage->Width() : Width();
         const int StepY = FImage && FImage->Height() > 0 ? FImage->Height() : Height();
+        if (const auto Tiles = TileBitmap(*Bitmap, {Rect.Width(), Rect.Height()}, {Left(), Top()}, {StepX, StepY})) {
+            Canvas.Draw(Rect.Left, Rect.Top, Tiles.get());
+            return;
+        }
         for (int TileY = Rect.Top; TileY < Rect.Bottom; TileY += StepY)
             for (int TileX = Rect.Left; TileX < Rect.Right; TileX += StepX) {
                 const TRect Place = Bounds(TileX + Left(), TileY + Top(), Width(), Height());

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 namespace {
 
 const TGIFColor Black{0, 0, 0}, Red{255, 0, 0}, Green{0, 255, 0}, Blue{0, 0, 255};
@@ -115,6 +117,20 @@ TEST(GIFDraw, TilingRepeatsTheLogicalScreenWithTheFrameInItsPlace)
     auto Target = Canvas(5, 1);
     Target->Canvas()->StretchDraw({0, 0, 5, 1}, Doc.get());
     EXPECT_EQ(Row(*Target, 0), (std::vector<TColor>{Under, C(Red), C(Green), Under, C(Red)}));
+}
+
+TEST(GIFDraw, TilingAFrameThatUsesEveryIndexStillLeavesUncoveredPixelsAlone)
+{
+    // Indexes 0..255 (past the table's four read black) at x = 1 of a 258x1 screen, tiled over 260.
+    Bytes All(256);
+    std::iota(All.begin(), All.end(), 0);
+    auto Doc = MakeDocument(258, 1, {{Bounds(1, 0, 256, 1), All}});
+    Doc->SetDrawOptions(Doc->DrawOptions() + goTile);
+    auto Target = Canvas(260, 1);
+    Target->Canvas()->StretchDraw({0, 0, 260, 1}, Doc.get());
+    const std::vector<TColor> Shown = Row(*Target, 0);
+    EXPECT_EQ(std::vector<TColor>(Shown.begin(), Shown.begin() + 4), (std::vector<TColor>{Under, C(Black), C(Red), C(Green)}));
+    EXPECT_EQ(std::vector<TColor>(Shown.begin() + 256, Shown.end()), (std::vector<TColor>{C(Black), Under, Under, C(Black)}));
 }
 
 TEST(GIFDraw, TransparencyLeavesOutOnlyTheTransparentIndexEvenWhenItsColourRepeats)
