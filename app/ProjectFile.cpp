@@ -45,6 +45,10 @@ void WriteProject(TStream &File, const String &Script, const TProjectFrames &Fra
     WriteStringField(File, Script);
     File.WriteInt32(int32_t(Frames.size()));
     for (const auto &[Name, Frame] : Frames) {
+        // A longer name could not be read back, and the frames after it would be lost.
+        if (Name.size() > size_t(MaxFrameNameLength))
+            throw EWriteError("Frame name of " + std::to_string(Name.size()) + " bytes is longer than " +
+                              std::to_string(MaxFrameNameLength));
         WriteStringField(File, Name);
         File.WriteInt32(Frame->Period);
         Frame->Write(File);

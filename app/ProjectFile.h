@@ -12,7 +12,8 @@
 #include <vector>
 
 inline constexpr uint32_t ProjectMagic = 0x8A2E48C9;
-// A frame name is read into a 512-byte buffer: longer names are a damaged file.
+// A frame name is read into a 512-byte buffer: longer names are a damaged file, and the writer
+// refuses them.
 inline constexpr int32_t MaxFrameNameLength = 511;
 
 enum class TProjectReadResult { Ok, NotProject, ReadError };
@@ -39,6 +40,7 @@ void WriteStringField(TStream &File, const String &Value);
 // (EReadError otherwise, before anything is allocated). The string ends at its first zero byte.
 String ReadStringField(TStream &File, int32_t MaxLength = INT32_MAX);
 
+// Raises EWriteError for a frame name longer than MaxFrameNameLength, which no reader could read.
 void WriteProject(TStream &File, const String &Script, const TProjectFrames &Frames);
 
 // Reads a project from File's position. On Ok, Out holds the script and every frame. On

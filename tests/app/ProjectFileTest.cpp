@@ -261,6 +261,17 @@ TEST_F(ProjectFileSave, FailedSaveKeepsTheOldFile)
     EXPECT_EQ(FilesInFolder(), 1u) << "the temporary file is removed";
 }
 
+TEST_F(ProjectFileSave, NameTooLongToReadBackIsRefusedAndTheOldFileKept)
+{
+    const auto Target = Folder / "banner.qvf";
+    auto Frame = MakeFrame("");
+    SaveProjectFile(Target.string(), "", {{std::string(511, 'n'), Frame.get()}});
+    const auto Before = FileBytes(Target);
+    EXPECT_THROW(SaveProjectFile(Target.string(), "", {{"ok", Frame.get()}, {std::string(512, 'n'), Frame.get()}}),
+                 EWriteError);
+    EXPECT_EQ(FileBytes(Target), Before);
+}
+
 TEST_F(ProjectFileSave, FolderThatDoesNotExistCannotBeCreated)
 {
     auto Frame = MakeFrame("");
