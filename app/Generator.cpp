@@ -18,7 +18,7 @@ void TBannerGenerator::CreateBannerButtonClick()
     }
     if (FGenerating)
         Abort();
-    else
+    else if (!FInStep) // a stopped step still unwinding its script call lets no new run start
         Start();
 }
 
@@ -52,7 +52,8 @@ void TBannerGenerator::CleanUp()
     FHost.SetCreateCaption("Create");
     FPipeline.reset();
     FGif.reset();
-    FHost.Scripter().SetPoll(nullptr);
+    // The scripter's poll stays: CleanUp may run inside it (Stop pressed while a script runs),
+    // and it needs nothing but the host.
 }
 
 void TBannerGenerator::Abort()

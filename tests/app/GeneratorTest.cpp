@@ -216,6 +216,25 @@ TEST_F(GeneratorTest, StopInsideARunningScriptEndsTheRun)
     EXPECT_EQ(MessageTexts(), std::vector<String>{Aborted});
 }
 
+TEST_F(GeneratorTest, CreatePressedWhileAStoppedScriptUnwindsStartsNothing)
+{
+    Host.OpenProject(MakeProject({{4, 250}, {8, 250}}, "procedure GenerateFrame;\r\nbegin\r\n  while True do ;\r\nend;\r\n"));
+    int Polls = 0;
+    Host.OnProcessMessages = [&] {
+        ++Polls;
+        if (Polls == 2 || Polls == 3)
+            Host.Generator().CreateBannerButtonClick(); // Stop, then Create again at once
+    };
+    Host.Generate();
+    EXPECT_EQ(Host.Generator().Outcome(), TGenerateOutcome::Aborted);
+    EXPECT_TRUE(IsIdle());
+    EXPECT_EQ(MessageTexts(), std::vector<String>{Aborted});
+
+    Host.OnProcessMessages = nullptr;
+    Host.Project().Script = "procedure GenerateFrame;\r\nbegin\r\nend;\r\n";
+    EXPECT_EQ(Generate().Images().Count(), 2) << "the next Create runs normally";
+}
+
 TEST_F(GeneratorTest, CancelledSaveDialogWritesNothingButKeepsTheScriptsChanges)
 {
     Host.OpenProject(MakeProject({{4, 250}}, "procedure GenerateFrame;\r\nbegin\r\n  BannerForm.Panel1.Left := 30;\r\nend;\r\n"));
