@@ -11,6 +11,7 @@
 #include "script/Scripter.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 
@@ -109,8 +110,10 @@ bool RenderProject(const TRenderOptions &O)
     M.Scripter->SetLanguage(O.Language);
     if (!M.OpenProject(O.Project))
         return false;
-    if (!O.FramesFolder.empty())
+    if (!O.FramesFolder.empty()) {
+        std::filesystem::create_directories(O.FramesFolder);
         M.Generator->OnCapture = [&](int Index, TBitmap &Image) { SaveFramePng(O.FramesFolder, Index, Image); };
+    }
     M.CreateBannerButtonClick(M.CreateBannerButton);
     while (M.Generating())
         M.Generator->Step();
@@ -139,8 +142,9 @@ PLAKORA_CLI_COMMAND("render", "PROJECT.qvf OUT.gif [--frames DIR] [--language NA
                     "runs the same Create, script included, without waiting between frames, so the GIF\n"
                     "is the one the designer makes. --language names the script's language\n"
                     "(DelphiScript, the default, VBScript, JavaScript or PerlScript), as the designer's\n"
-                    "options would; --frames also writes each captured frame to DIR as frame000.png,\n"
-                    "frame001.png ... (before differencing). No options file is read or written.\n"
+                    "options would; --frames also writes each captured frame, before differencing, to\n"
+                    "DIR (made when missing) as frame000.png, frame001.png ... No options file is read\n"
+                    "or written.\n"
                     "Exit status: 0 written, 1 not a project file, a damaged one, no frames, a script\n"
                     "that cannot run or a file that cannot be written (the message says which), 2 wrong\n"
                     "usage.");

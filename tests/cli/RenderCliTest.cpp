@@ -73,7 +73,6 @@ String Frames(int Count)
 TEST_F(RenderCli, WritesTheGifAndTheCapturedFrames)
 {
     WriteProjectText("p.qvf", MovingSquare + Frames(3));
-    std::filesystem::create_directories(Folder / "frames");
     const TCliRun R = RunCli("render " + Path("p.qvf") + " " + Path("p.gif") + " --frames " + Path("frames"));
     ASSERT_EQ(R.Status, 0) << R.Output;
     EXPECT_EQ(R.Output.find("plakora-cli render:"), std::string::npos) << R.Output;
