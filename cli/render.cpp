@@ -19,7 +19,20 @@ namespace {
 
 struct TRenderOptions {
     String Project, Output, FramesFolder, Language = "DelphiScript";
+    std::optional<int> TimeLimit; // milliseconds a GenerateFrame call may run
 };
+
+// A whole number of milliseconds, 0 (no limit) or more.
+std::optional<int> Milliseconds(const String &Text)
+{
+    try {
+        const int Value = StrToInt(Text);
+        if (Value >= 0)
+            return Value;
+    } catch (const EConvertError &) {
+    }
+    return std::nullopt;
+}
 
 std::optional<TRenderOptions> ParseArguments(const std::vector<std::string> &Args)
 {
@@ -31,7 +44,11 @@ std::optional<TRenderOptions> ParseArguments(const std::vector<std::string> &Arg
             O.FramesFolder = Args[++I];
         else if (Args[I] == "--language" && HasValue)
             O.Language = Args[++I];
-        else if (Args[I].rfind("--", 0) == 0)
+        else if (Args[I] == "--time-limit" && HasValue) {
+            O.TimeLimit = Milliseconds(Args[++I]);
+            if (!O.TimeLimit)
+                return std::nullopt;
+        } else if (Args[I].rfind("--", 0) == 0)
             return std::nullopt;
         else
             Files.push_back(Args[I]);
@@ -108,6 +125,8 @@ bool RenderProject(const TRenderOptions &O)
     TWindows Windows;
     TMainForm &M = *MainForm;
     M.Scripter->SetLanguage(O.Language);
+    if (O.TimeLimit)
+        M.Scripter->SetTimeLimit(*O.TimeLimit);
     if (!M.OpenProject(O.Project))
         return false;
     if (!O.FramesFolder.empty()) {
@@ -117,6 +136,9 @@ bool RenderProject(const TRenderOptions &O)
     M.CreateBannerButtonClick(M.CreateBannerButton);
     while (M.Generating())
         M.Generator->Step();
+    // A script stopped by its time limit shows no box of its own; say why the run ended.
+    if (M.Generator->Outcome() == TGenerateOutcome::Aborted && M.Scripter->Aborted())
+        std::cerr << "plakora-cli render: " << M.Scripter->ErrorMessage() << '\n';
     return M.Generator->Outcome() == TGenerateOutcome::Saved;
 }
 
@@ -136,15 +158,16 @@ int Render(const std::vector<std::string> &Args)
 
 } // namespace
 
-PLAKORA_CLI_COMMAND("render", "PROJECT.qvf OUT.gif [--frames DIR] [--language NAME]",
+PLAKORA_CLI_COMMAND("render", "PROJECT.qvf OUT.gif [--frames DIR] [--language NAME] [--time-limit MS]",
                     "run Create on a project and write the animated GIF", Render,
                     "Opens the project in the designer's main window (not shown) as its Open does and\n"
                     "runs the same Create, script included, without waiting between frames, so the GIF\n"
                     "is the one the designer makes. --language names the script's language\n"
                     "(DelphiScript, the default, VBScript, JavaScript or PerlScript), as the designer's\n"
                     "options would; --frames also writes each captured frame, before differencing, to\n"
-                    "DIR (made when missing) as frame000.png, frame001.png ... No options file is read\n"
-                    "or written.\n"
+                    "DIR (made when missing) as frame000.png, frame001.png ... --time-limit sets how\n"
+                    "long one GenerateFrame call may run before the run is stopped (default 10000 ms,\n"
+                    "0 for no limit). No options file is read or written.\n"
                     "Exit status: 0 written, 1 not a project file, a damaged one, no frames, a script\n"
                     "that cannot run or a file that cannot be written (the message says which), 2 wrong\n"
                     "usage.");

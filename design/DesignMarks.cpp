@@ -17,6 +17,32 @@ void TDesignMark::Paint()
     Canvas()->FillRect(ClientRect());
 }
 
+PLAKORA_PUBLISH(TComponentMark, P) {}
+
+TComponentMark::TComponentMark(TComponent *AOwner) : TCustomControl(AOwner)
+{
+    SetColor(clBtnFace);
+    SetParentColor(false);
+}
+
+void TComponentMark::Paint()
+{
+    TCanvas &C = *Canvas();
+    const TRect Box{0, 0, BoxSize, BoxSize};
+    C.Brush()->SetColor(clBtnFace);
+    C.FillRect(ClientRect());
+    C.Brush()->SetColor(Selected ? clBlack : clGray);
+    C.FrameRect(Box);
+    if (!Component)
+        return;
+    // The class name's first letters stand for the component's picture.
+    const String Class = Component->ClassName();
+    C.Brush()->SetColor(clBtnFace);
+    C.TextOut(4, 7, Class.substr(Class.size() > 1 ? 1 : 0, 3));
+    if (ShowCaption)
+        C.TextOut(0, BoxSize, Component->Name());
+}
+
 PLAKORA_PUBLISH(TDesignGrid, P) {}
 
 TDesignGrid::TDesignGrid(TComponent *AOwner) : TGraphicControl(AOwner)

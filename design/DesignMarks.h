@@ -22,6 +22,22 @@ protected:
     void Paint() override;
 };
 
+// A component without a place of its own on the form (an image list...): a small box the user
+// clicks to select it, with the component's name under it when ShowCaptions.
+class TComponentMark : public TCustomControl {
+    PLAKORA_CLASS(TComponentMark, TCustomControl)
+public:
+    explicit TComponentMark(TComponent *AOwner);
+    TComponent *Component = nullptr;
+    bool Selected = false;
+    bool ShowCaption = false;
+    static constexpr int BoxSize = 28;
+    static constexpr int CaptionHeight = 14;
+
+protected:
+    void Paint() override;
+};
+
 // The grid dots, painted at the back of the form, under every control.
 class TDesignGrid : public TGraphicControl {
     PLAKORA_CLASS(TDesignGrid, TGraphicControl)

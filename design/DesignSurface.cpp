@@ -47,6 +47,17 @@ void TDesignSurface::ActiveChanged()
 void TDesignSurface::SelectionChanged()
 {
     UpdateHandles();
+    UpdateComponentMarks();
+}
+
+void TDesignSurface::ComponentRemoved(TComponent *C)
+{
+    for (auto &M : FComponentMarks)
+        if (M->Component == C) {
+            M->Component = nullptr;
+            UpdateComponentMarks(C);
+            return;
+        }
 }
 
 void TDesignSurface::Invalidate()
@@ -59,6 +70,7 @@ void TDesignSurface::UpdateMarks()
 {
     UpdateGrid();
     UpdateHandles();
+    UpdateComponentMarks();
     if (!FDesigner.Active())
         FRubber.clear();
 }
@@ -110,6 +122,33 @@ void TDesignSurface::UpdateHandles()
             H->SetBounds(X[Column[E]], Y[Row[E]], HandleSize, HandleSize);
             H->BringToFront();
         }
+    }
+}
+
+// One box per component that is not a control, in a row along the bottom of the form.
+void TDesignSurface::UpdateComponentMarks(TComponent *Leaving)
+{
+    std::vector<TComponent *> Shown;
+    for (int I = 0; FDesigner.Active() && I < FForm.ComponentCount(); ++I)
+        if (TComponent *C = FForm.Components(I); C != Leaving && FDesigner.IsDesignable(C) &&
+                                                 !dynamic_cast<TControl *>(C) &&
+                                                 !C->ComponentState().Contains(csDestroying))
+            Shown.push_back(C);
+    FComponentMarks.resize(Shown.size());
+    const int Height = TComponentMark::BoxSize + (FDesigner.ShowCaptions() ? TComponentMark::CaptionHeight : 0);
+    for (size_t I = 0; I < Shown.size(); ++I) {
+        auto &M = FComponentMarks[I];
+        if (!M) {
+            M = std::make_unique<TComponentMark>(nullptr);
+            M->SetParent(&FForm);
+            M->SetDesigning(true);
+        }
+        M->Component = Shown[I];
+        M->Selected = FDesigner.IsSelected(Shown[I]);
+        M->ShowCaption = FDesigner.ShowCaptions();
+        M->SetBounds(8 + int(I) * 48, std::max(0, FForm.ClientHeight() - Height - 8), 48, Height);
+        M->BringToFront();
+        M->Invalidate();
     }
 }
 

@@ -13,6 +13,7 @@ class TDreamDesigner;
 class TCustomForm;
 class TDesignMark;
 class TDesignGrid;
+class TComponentMark;
 
 class TDesignSurface : public TDesignerHook {
 public:
@@ -36,6 +37,10 @@ public:
     // The grab handles shown now (eight per selected control), for tests and tools.
     const std::vector<std::unique_ptr<TDesignMark>> &Handles() const { return FHandles; }
     TDesignGrid *Grid() const { return FGrid.get(); }
+    // The boxes standing for the components that are not controls.
+    const std::vector<std::unique_ptr<TComponentMark>> &ComponentMarks() const { return FComponentMarks; }
+    // A component of the form is going away: nothing shown may still point at it.
+    void ComponentRemoved(TComponent *C);
 
 private:
     enum TDrag { drNone, drMove, drSize, drRubber, drPlace };
@@ -61,6 +66,8 @@ private:
     void UpdateMarks();
     void UpdateGrid();
     void UpdateHandles();
+    // Leaving: a component on its way out that is still in the form's list.
+    void UpdateComponentMarks(TComponent *Leaving = nullptr);
     void ShowRubber(const TRect &R);
 
     TDreamDesigner &FDesigner;
@@ -81,4 +88,5 @@ private:
     std::unique_ptr<TDesignGrid> FGrid;
     std::vector<std::unique_ptr<TDesignMark>> FHandles;
     std::vector<std::unique_ptr<TDesignMark>> FRubber;
+    std::vector<std::unique_ptr<TComponentMark>> FComponentMarks;
 };

@@ -84,6 +84,14 @@ void TDesignSurface::MouseDown(TControl *Sender, TPoint P, bool Shift, bool Ctrl
             return;
         }
     }
+    if (auto *Mark = dynamic_cast<TComponentMark *>(Sender); Mark && Mark->Component) {
+        if (Shift)
+            FDesigner.ToggleSelection(Mark->Component);
+        else
+            FDesigner.Select(Mark->Component);
+        FDrag = drNone;
+        return;
+    }
     if (!FDesigner.PlacingClass().empty()) {
         FDrag = drPlace;
         FPlaceParent = ContainerAt(Sender);

@@ -326,6 +326,8 @@ void TDreamDesigner::Notification(TComponent *AComponent, TOperation Operation)
     if (Operation != opRemove)
         return;
     std::erase(FLastPasted, AComponent);
+    if (FSurface)
+        FSurface->ComponentRemoved(AComponent);
     if (IsSelected(AComponent)) {
         std::erase(FSelection, AComponent);
         SelectionChanged();

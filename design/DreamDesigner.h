@@ -123,7 +123,8 @@ public:
     int SelectionCount() const { return int(FSelection.size()); }
     const std::vector<TComponent *> &Selection() const { return FSelection; }
     bool IsSelected(const TComponent *C) const;
-    // Selects C alone, or adds it (Add) / toggles it (Toggle); components not designable are ignored.
+    // Selects C alone, or adds it (Add); ToggleSelection adds or takes it out. Components that are
+    // not designable are ignored.
     void Select(TComponent *C, bool Add = false);
     void ToggleSelection(TComponent *C);
     void SetSelection(const std::vector<TComponent *> &List);
@@ -135,6 +136,8 @@ public:
     bool IsDesignable(const TComponent *C) const;
 
     // ---- design operations (each one undoable step) ----------------------------------------
+    // Undo and Redo put a recorded state back: the components are made anew (pointers to the old
+    // ones do not survive) and the selection is found again by name.
     void Undo();
     void Redo();
     // Forgets every step (the form now shows another state).
@@ -184,7 +187,8 @@ public:
     void SaveToStream(TStream &Stream, const String &ResName, TComponent *Reference);
     // Replaces the form's components and own properties with the state read from the stream's
     // position (with or without resource header). The state is that of Reference plus the
-    // stream's differences. EReadError on damaged input, and the form is left empty then.
+    // stream's differences; the designer keeps its own settings. A designer in the stream never
+    // stays. EReadError on damaged input, and the form is left empty then.
     void LoadFromStream(TStream &Stream, TComponent *Reference);
 
     // Makes the fresh form that snapshots are written against; the default creates one of the

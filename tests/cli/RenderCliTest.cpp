@@ -98,6 +98,7 @@ TEST_F(RenderCli, FailuresSayWhyAndExitWithOne)
     WriteProjectText("broken.qvf", String("script\n| procedure GenerateFrame;\n| begin\n|   x := ;\n| end;\nend\n") + Frames(2));
     WriteProjectText("none.qvf", "script\nend\n");
     WriteProjectText("vb.qvf", String("script\n| Sub GenerateFrame\n| End Sub\nend\n") + Frames(1));
+    WriteProjectText("loop.qvf", String("script\n| procedure GenerateFrame;\n| begin\n|   while True do ;\n| end;\nend\n") + Frames(1));
     {
         TMemoryStream Short;
         Short.WriteBuffer("\xC9\x48\x2E", 3);
@@ -114,7 +115,10 @@ TEST_F(RenderCli, FailuresSayWhyAndExitWithOne)
         {"render " + Path("missing.qvf") + " " + Path("o.gif"), 1, {"Error reading file."}},
         {"render " + Path("vb.qvf") + " " + Path("o.gif") + " --language Klingon", 1, {"Klingon"}},
         {"render " + Path("vb.qvf") + " " + Path("no/o.gif") + " --language VBScript", 1, {"no/o.gif"}},
+        {"render " + Path("loop.qvf") + " " + Path("o.gif") + " --time-limit 100", 1,
+         {"GIF creation aborted, no banner was made.", "ran longer than 100 ms"}},
         {"render " + Path("vb.qvf"), 2, {"usage: plakora-cli render"}},
+        {"render " + Path("vb.qvf") + " " + Path("o.gif") + " --time-limit soon", 2, {"usage: plakora-cli render"}},
         {"render " + Path("vb.qvf") + " " + Path("o.gif") + " --frames", 2, {"usage: plakora-cli render"}},
     };
     for (const Case &C : Cases) {

@@ -8,6 +8,7 @@
 #include "platform/Bitmap.h"
 #include "platform/ExtCtrls.h"
 #include "platform/StdCtrls.h"
+#include "platform/Timer.h"
 
 #include <gtest/gtest.h>
 
@@ -220,4 +221,34 @@ TEST_F(SurfaceTest, PaletteWindowChoosesTheClassToPlace)
     EXPECT_TRUE(Palette->ButtonOf("")->Down());
     D.SetActive(false);
     EXPECT_FALSE(Palette->Visible());
+}
+
+TEST_F(SurfaceTest, ComponentsWithoutAPlaceShowAsBoxesThatSelect)
+{
+    auto *T = new TTimer(&Form);
+    T->SetName("Timer1");
+    auto *P = new TTimer(&Form);
+    P->SetName("Timer2");
+    D.Modified();
+    const auto &Marks = D.Surface()->ComponentMarks();
+    ASSERT_EQ(Marks.size(), 2u);
+    EXPECT_EQ(Marks[0]->Component, T);
+    EXPECT_EQ(Marks[0]->Height(), TComponentMark::BoxSize);
+    D.SetShowCaptions(true);
+    EXPECT_TRUE(Marks[0]->ShowCaption);
+    EXPECT_EQ(Marks[0]->Height(), TComponentMark::BoxSize + TComponentMark::CaptionHeight);
+
+    Mouse(Marks[1].get(), WM_LBUTTONDOWN, {Marks[1]->Left() + 2, Marks[1]->Top() + 2});
+    Mouse(Marks[1].get(), WM_LBUTTONUP, {Marks[1]->Left() + 2, Marks[1]->Top() + 2});
+    EXPECT_EQ(D.Selection(), (std::vector<TComponent *>{P}));
+    EXPECT_TRUE(Marks[1]->Selected);
+
+    DestroyOwned(&Form, [&](TComponent *C) { return C != T; });
+    ASSERT_EQ(Marks.size(), 1u) << "a component taken out never leaves its box behind";
+    EXPECT_EQ(Marks[0]->Component, P);
+    Form.Repaint();
+    delete P;
+    EXPECT_TRUE(Marks.empty());
+    D.SetActive(false);
+    EXPECT_EQ(Form.ControlCount(), 0);
 }
