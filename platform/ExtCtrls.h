@@ -212,3 +212,41 @@ private:
     bool FTransparent = false;
     bool FIncrementalDisplay = false;
 };
+
+// A header of sections side by side, each drawn as a raised face with its text; with AllowResize
+// a section's right edge can be dragged. The widths are kept in the form stream.
+class THeader : public TCustomControl {
+    PLAKORA_CLASS(THeader, TCustomControl)
+public:
+    explicit THeader(TComponent *AOwner);
+    ~THeader() override;
+    TStrings *Sections() const { return FSections.get(); }
+    void SetSections(TStrings *Value) { FSections->Assign(Value); }
+    // The width of section Index; a section without one set is 50 pixels wide. Widths are at least 0.
+    int SectionWidth(int Index) const;
+    void SetSectionWidth(int Index, int Value);
+    bool AllowResize() const { return FAllowResize; }
+    void SetAllowResize(bool Value) { FAllowResize = Value; }
+    TPanelBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TPanelBorderStyle Value);
+    // The section whose right edge lies within two pixels of X, or -1.
+    int DividerAt(int X) const;
+    // After a section was resized by dragging: OnSizing while dragging, OnSized at the end.
+    TEvent<TObject *, int, int> OnSizing;   // section, new width
+    TEvent<TObject *, int, int> OnSized;
+    void DefineProperties(TFiler &Filer) override;
+
+protected:
+    void PaintQt(QPainter &Painter) override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+
+private:
+    int SectionLeft(int Index) const;
+    std::unique_ptr<TStringList> FSections;
+    std::vector<int> FWidths;
+    bool FAllowResize = true;
+    TPanelBorderStyle FBorderStyle = pbsSingle;
+    int FDragging = -1;   // the section being resized
+};

@@ -10,6 +10,7 @@
 #include "ImgList.h"
 #include "Menus.h"
 #include "StdCtrls.h"
+#include "Tabs.h"
 #include "Timer.h"
 
 void RegisterStandardClasses()
@@ -33,6 +34,8 @@ void RegisterStandardClasses()
             // common controls
             &TPageControl::StaticClass(), &TTabSheet::StaticClass(), &TTreeView::StaticClass(),
             &TProgressBar::StaticClass(), &TTrackBar::StaticClass(), &TStatusBar::StaticClass(),
+            // the older controls
+            &TTabSet::StaticClass(), &THeader::StaticClass(),
             // graphics held in pictures
             &TBitmap::StaticClass(), &TPngImage::StaticClass(), &TJPEGImage::StaticClass(),
             &TPortablePixmap::StaticClass(), &TPicture::StaticClass(), &TFont::StaticClass(),

@@ -13,7 +13,7 @@ TEST(ClassRegistry, EveryPaletteClassIsFoundByNameInAProgramThatNeverNamesItsTyp
         "TScrollBar", "TGroupBox", "TRadioGroup", "TPanel", "TBitBtn", "TSpeedButton", "TImage", "TShape",
         "TBevel", "TStaticText", "TPaintBox", "TDCFormFill", "TPageControl", "TTabSheet", "TTreeView",
         "TProgressBar", "TTrackBar", "TStatusBar", "TTimer", "TMainMenu", "TPopupMenu", "TMenuItem",
-        "TOpenDialog", "TSaveDialog", "TColorDialog",
+        "TOpenDialog", "TSaveDialog", "TColorDialog", "TFontDialog", "TImageList", "TTabSet", "THeader",
     };
     for (const char *Name : Names) {
         const TClassInfo *Class = GetClass(Name);
