@@ -375,13 +375,8 @@ void TSpeedButton::PaintQt(QPainter &P)
     const bool Sunken = FPressed || FDown;
     if (!FFlat)
         FillRect(P, R, clBtnFace);
-    if (FDown && !FPressed) {
-        QImage Checker(2, 2, QImage::Format_RGB32);
-        Checker.fill(ToQColor(clBtnFace));
-        Checker.setPixel(0, 0, ToQColor(clBtnHighlight).rgb());
-        Checker.setPixel(1, 1, ToQColor(clBtnHighlight).rgb());
-        P.fillRect(R.Left, R.Top, R.Width(), R.Height(), QBrush(Checker));
-    }
+    if (FDown && !FPressed)
+        P.fillRect(R.Left, R.Top, R.Width(), R.Height(), CheckerBrush(clBtnFace));
     if (FFlat) {
         if (Sunken)
             Frame3D(P, R, clBtnShadow, clBtnHighlight, 1);

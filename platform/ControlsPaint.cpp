@@ -95,3 +95,12 @@ QImage EmbossedImage(const QImage &Up)
                 Result.setPixel(X, Y, Shadow);
     return Result;
 }
+
+QBrush CheckerBrush(TColor Color)
+{
+    QImage Checker(2, 2, QImage::Format_RGB32);
+    Checker.fill(ToQColor(Color));
+    Checker.setPixel(0, 0, ToQColor(clBtnHighlight).rgb());
+    Checker.setPixel(1, 1, ToQColor(clBtnHighlight).rgb());
+    return QBrush(Checker);
+}

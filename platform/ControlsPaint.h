@@ -26,3 +26,6 @@ void DrawControlText(QPainter &P, const TRect &R, const String &Text, TAlignment
 // An image's ink (its opaque, not light pixels) in the classic disabled look: a highlight copy one
 // pixel down and right under a shadow copy, on a transparent ground.
 QImage EmbossedImage(const QImage &Image);
+// The classic light checker of a button held down or a tab set's ground: Color with every other
+// pixel in the highlight colour.
+QBrush CheckerBrush(TColor Color);

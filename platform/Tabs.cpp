@@ -139,15 +139,10 @@ void TTabSet::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 void TTabSet::PaintQt(QPainter &P)
 {
     const TRect R = ClientRect();
-    if (FDitherBackground) {
-        QImage Checker(2, 2, QImage::Format_RGB32);
-        Checker.fill(ToQColor(FBackgroundColor));
-        Checker.setPixel(0, 0, ToQColor(clBtnHighlight).rgb());
-        Checker.setPixel(1, 1, ToQColor(clBtnHighlight).rgb());
-        P.fillRect(R.Left, R.Top, R.Width(), R.Height(), QBrush(Checker));
-    } else {
+    if (FDitherBackground)
+        P.fillRect(R.Left, R.Top, R.Width(), R.Height(), CheckerBrush(FBackgroundColor));
+    else
         FillRect(P, R, FBackgroundColor);
-    }
     FillRect(P, {R.Left, R.Top, R.Right, R.Top + 1}, clWindowFrame);
     P.setFont(FontOf(this));
     auto DrawTab = [&](int I, bool Selected) {
