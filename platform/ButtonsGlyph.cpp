@@ -62,32 +62,6 @@ TGlyphPlacement PlaceGlyphAndText(const TRect &Client, TPoint GlyphSize, TPoint 
             Bounds(Client.Left + T.X, Client.Top + T.Y, TextSize.X, TextSize.Y)};
 }
 
-namespace {
-
-// The glyph's ink turned into the classic disabled look: a highlight copy one pixel down and
-// right under a shadow copy. Light pixels count as background.
-QImage Embossed(const QImage &Up)
-{
-    QImage Result(Up.size(), QImage::Format_ARGB32);
-    Result.fill(Qt::transparent);
-    const QRgb Light = ToQColor(clBtnHighlight).rgb(), Shadow = ToQColor(clBtnShadow).rgb();
-    auto IsInk = [&](int X, int Y) {
-        const QRgb P = Up.pixel(X, Y);
-        return qAlpha(P) != 0 && qGray(P) < 192;
-    };
-    for (int Y = 0; Y + 1 < Up.height(); ++Y)
-        for (int X = 0; X + 1 < Up.width(); ++X)
-            if (IsInk(X, Y))
-                Result.setPixel(X + 1, Y + 1, Light);
-    for (int Y = 0; Y < Up.height(); ++Y)
-        for (int X = 0; X < Up.width(); ++X)
-            if (IsInk(X, Y))
-                Result.setPixel(X, Y, Shadow);
-    return Result;
-}
-
-} // namespace
-
 QImage GlyphLookImage(const TBitmap &Glyph, int NumGlyphs, TGlyphLook Look)
 {
     if (Glyph.Empty())
@@ -108,7 +82,7 @@ QImage GlyphLookImage(const TBitmap &Glyph, int NumGlyphs, TGlyphLook Look)
                 Row[X] = 0;
     }
     if (Look == glDisabled && Count < 2)
-        return Embossed(Image);
+        return EmbossedImage(Image);
     return Image;
 }
 

@@ -243,6 +243,14 @@ void TControl::SetShowHint(bool Value)
 {
     FShowHint = Value;
     FParentShowHint = false;
+    PassShowHintOn();
+}
+
+// Children that follow their parent's ShowHint follow this control's new one.
+void TControl::PassShowHintOn()
+{
+    if (auto *W = dynamic_cast<TWinControl *>(this))
+        W->NotifyControls(CM_PARENTSHOWHINTCHANGED);
 }
 
 void TControl::SetParentShowHint(bool Value)
@@ -259,6 +267,7 @@ void TControl::CMParentShowHintChanged(TMessage &Message)
     if (FParentShowHint && FParent) {
         FShowHint = FParent->ShowHint();
         FParentShowHint = true;
+        PassShowHintOn();
     }
     DefaultHandler(Message);
 }

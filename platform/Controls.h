@@ -198,6 +198,7 @@ protected:
 private:
     friend class TWinControl;
     TCustomForm *ParentForm() const;
+    void PassShowHintOn();
 
     TWinControl *FParent = nullptr;
     int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
@@ -321,6 +322,7 @@ private:
     void UpdateTabOrder();
     void WMKey(TMessage &Message);
     void WMFocus(TMessage &Message, bool Gained);
+    void WMContextMenu(TMessage &Message);
 
     QWidget *FWidget = nullptr;
     TWidgetHost *FHost = nullptr;

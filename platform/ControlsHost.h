@@ -40,6 +40,9 @@ public:
     // Set while an event is delivered as a message.
     bool DefaultRan = false;
     bool DefaultResult = false;
+    // Set while an event of one of the widget's parts is delivered: the default handling then only
+    // notes that it was allowed, and the part handles its own event.
+    bool Relaying = false;
 
 protected:
     virtual bool BaseEvent(QEvent *Event) = 0;
@@ -48,6 +51,12 @@ protected:
 // Turns Event into a message for Host's control and delivers it; false when it is not one of the
 // events that become messages (the widget then handles it itself).
 bool DeliverAsMessage(TWidgetHost &Host, QEvent *Event, bool &Result);
+
+// Mouse events of the widget's parts (the viewport of a list, memo or tree, a combo box's edit, scroll
+// bars, a tab bar) reach the control as messages too, in the control's coordinates; a part handles
+// its event only when the control's handling lets the default run. Parts made later are covered
+// as they are added.
+void RelayPartsInput(TWidgetHost &Host);
 
 // The event type carrying a posted message.
 QEvent::Type PostedMessageEventType();

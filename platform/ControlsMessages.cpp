@@ -6,11 +6,13 @@
 #include "ControlsHost.h"
 #include "Forms.h"
 
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -189,6 +191,17 @@ bool RunMessage(TWidgetHost &Host, TMessage &M)
     return Host.DefaultRan ? Host.DefaultResult : true;
 }
 
+// W lies inside Host's widget and belongs to no other control on the way.
+bool IsPartOf(QWidget *Host, QWidget *W)
+{
+    if (!W || W->window() != Host->window())
+        return false;
+    for (; W && W != Host; W = W->parentWidget())
+        if (dynamic_cast<TWidgetHost *>(W))
+            return false;
+    return W == Host;
+}
+
 bool DeliverKey(TWidgetHost &Host, QKeyEvent *E)
 {
     const bool Down = E->type() == QEvent::KeyPress;
@@ -214,6 +227,34 @@ bool DeliverKey(TWidgetHost &Host, QKeyEvent *E)
     return RunMessage(Host, C);
 }
 
+String ShortHint(const String &Hint)
+{
+    return Hint.substr(0, Hint.find('|'));
+}
+
+// The hint of the control under the mouse (a graphic child, or the control itself): its own Hint
+// or else the nearest parent's, up to a "|" (what follows is the long hint). Shown only when that
+// control's ShowHint is on, never while designing.
+bool ShowHintAt(TWinControl &Control, QWidget *W, QHelpEvent *E)
+{
+    QPoint P = E->pos();
+    if (W != Control.ClientWidget() && Control.ClientWidget())
+        P = Control.ClientWidget()->mapFrom(W, P);
+    TControl *Target = Control.ControlAtPos({P.x(), P.y()});
+    if (!Target)
+        Target = &Control;
+    String Hint;
+    for (const TControl *T = Target; T && Hint.empty(); T = T->Parent())
+        Hint = ShortHint(T->Hint());
+    if (Hint.empty() || !Target->ShowHint() || Target->ComponentState().Contains(csDesigning)) {
+        QToolTip::hideText();
+        E->ignore();
+        return true;
+    }
+    QToolTip::showText(E->globalPos(), QStr(Hint), W);
+    return true;
+}
+
 unsigned RouteOf(QEvent::Type Type)
 {
     switch (Type) {
@@ -230,8 +271,108 @@ unsigned RouteOf(QEvent::Type Type)
 bool TWidgetHost::RunDefault(QEvent *Event)
 {
     DefaultRan = true;
-    DefaultResult = BaseEvent(Event);
+    DefaultResult = Relaying ? false : BaseEvent(Event);
     return DefaultResult;
+}
+
+// ---- parts of a widget ------------------------------------------------------------------------------
+
+namespace {
+
+bool IsRelayedInput(QEvent::Type Type)
+{
+    switch (Type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::ToolTip:
+    case QEvent::ContextMenu: return true;
+    default: return false;
+    }
+}
+
+// A copy of a part's input event placed in the host widget's coordinates.
+std::unique_ptr<QEvent> InHostCoordinates(QWidget *Host, QEvent *Event)
+{
+    switch (Event->type()) {
+    case QEvent::Wheel: {
+        auto *E = static_cast<QWheelEvent *>(Event);
+        return std::make_unique<QWheelEvent>(Host->mapFromGlobal(E->globalPosition()), E->globalPosition(),
+                                             E->pixelDelta(), E->angleDelta(), E->buttons(), E->modifiers(),
+                                             E->phase(), E->inverted());
+    }
+    case QEvent::ToolTip: {
+        auto *E = static_cast<QHelpEvent *>(Event);
+        return std::make_unique<QHelpEvent>(QEvent::ToolTip, Host->mapFromGlobal(E->globalPos()), E->globalPos());
+    }
+    case QEvent::ContextMenu: {
+        auto *E = static_cast<QContextMenuEvent *>(Event);
+        return std::make_unique<QContextMenuEvent>(E->reason(), Host->mapFromGlobal(E->globalPos()), E->globalPos(),
+                                                   E->modifiers());
+    }
+    default: {
+        auto *E = static_cast<QMouseEvent *>(Event);
+        return std::make_unique<QMouseEvent>(E->type(), Host->mapFromGlobal(E->globalPosition()),
+                                             E->globalPosition(), E->button(), E->buttons(), E->modifiers());
+    }
+    }
+}
+
+class TPartsRelay : public QObject {
+public:
+    TPartsRelay(TWidgetHost &Host) : QObject(Host.AsWidget()), FHost(Host) {}
+
+    void Watch(QWidget *Part)
+    {
+        if (dynamic_cast<TWidgetHost *>(Part))
+            return; // a control of its own
+        Part->installEventFilter(this);
+        Part->setMouseTracking(true);
+        for (QObject *Child : Part->children())
+            if (auto *W = qobject_cast<QWidget *>(Child))
+                Watch(W);
+    }
+
+protected:
+    bool eventFilter(QObject *Watched, QEvent *Event) override
+    {
+        QWidget *Host = FHost.AsWidget();
+        if (Event->type() == QEvent::ChildAdded) {
+            if (auto *W = qobject_cast<QWidget *>(static_cast<QChildEvent *>(Event)->child()))
+                Watch(W);
+            return false;
+        }
+        auto *Part = qobject_cast<QWidget *>(Watched);
+        if (Watched == Host || !FHost.Control || !IsRelayedInput(Event->type()) || !IsPartOf(Host, Part))
+            return false;
+        std::unique_ptr<QEvent> Copy = InHostCoordinates(Host, Event);
+        QPointer<QWidget> Guard(Host);
+        FHost.Relaying = true;
+        bool Result = false;
+        const bool Delivered = DeliverAsMessage(FHost, Copy.get(), Result);
+        if (!Guard)
+            return true;
+        FHost.Relaying = false;
+        // The part handles its own event only when the control let the default run.
+        return Delivered && !FHost.DefaultRan;
+    }
+
+private:
+    TWidgetHost &FHost;
+};
+
+} // namespace
+
+void RelayPartsInput(TWidgetHost &Host)
+{
+    auto *Relay = new TPartsRelay(Host);
+    QWidget *W = Host.AsWidget();
+    W->installEventFilter(Relay); // for parts added later
+    for (QObject *Child : W->children())
+        if (auto *Part = qobject_cast<QWidget *>(Child))
+            Relay->Watch(Part);
 }
 
 bool DeliverAsMessage(TWidgetHost &Host, QEvent *Event, bool &Result)
@@ -277,10 +418,22 @@ bool DeliverAsMessage(TWidgetHost &Host, QEvent *Event, bool &Result)
     case QEvent::Resize: M.Msg = WM_SIZE; break;
     case QEvent::Move: M.Msg = WM_MOVE; break;
     case QEvent::Close: M.Msg = WM_CLOSE; break;
-    case QEvent::ContextMenu: M.Msg = WM_CONTEXTMENU; break;
+    case QEvent::ContextMenu: {
+        const QPoint G = static_cast<QContextMenuEvent *>(Event)->globalPos();
+        M.Msg = WM_CONTEXTMENU;
+        M.LParam = MakeLParam(G.x(), G.y()); // screen coordinates
+        break;
+    }
+    case QEvent::ToolTip:
+        Result = ShowHintAt(*C, W, static_cast<QHelpEvent *>(Event));
+        return true;
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
-        Result = DeliverKey(Host, static_cast<QKeyEvent *>(Event));
+        DeliverKey(Host, static_cast<QKeyEvent *>(Event));
+        // A key belongs to the focused control alone: it does not travel on to the controls it sits
+        // on (a form sees its controls' keys through KeyPreview).
+        Event->accept();
+        Result = true;
         return true;
     default:
         if (Event->type() != PostedMessageEventType())
@@ -320,6 +473,7 @@ void TWinControl::Dispatch(TMessage &Message)
     case WM_SYSKEYUP:
     case WM_CHAR: WMKey(Message); break;
     case WM_SETFOCUS: WMFocus(Message, true); break;
+    case WM_CONTEXTMENU: WMContextMenu(Message); break;
     case WM_KILLFOCUS: WMFocus(Message, false); break;
     case CM_MOUSELEAVE:
         if (FMouseControl) {
@@ -407,9 +561,16 @@ void TWinControl::WMKey(TMessage &Message)
         Shift += ssCtrl;
     if (Mods & Qt::AltModifier)
         Shift += ssAlt;
+    // A form with KeyPreview sees the keys of its controls first and may take them.
+    TWinControl *Preview = nullptr;
+    if (TCustomForm *F = GetParentForm(this); F && F != this && F->KeyPreview())
+        Preview = F;
     if (Message.Msg == WM_CHAR) {
         char Key = char(Message.WParam);
-        KeyPress(Key);
+        if (Preview)
+            Preview->KeyPress(Key);
+        if (Key != 0)
+            KeyPress(Key);
         Message.WParam = uint8_t(Key);
         if (Key == 0)
             return;
@@ -419,15 +580,38 @@ void TWinControl::WMKey(TMessage &Message)
         if (Down && (Key == VK_RETURN || Key == VK_ESCAPE))
             if (TCustomForm *F = GetParentForm(this); F && F->Perform(CM_DIALOGKEY, Key) != 0)
                 Key = 0;
-        if (Key != 0) {
+        for (TWinControl *Target : {Preview, static_cast<TWinControl *>(this)}) {
+            if (!Target || Key == 0)
+                continue;
             if (Down)
-                KeyDown(Key, Shift);
+                Target->KeyDown(Key, Shift);
             else
-                KeyUp(Key, Shift);
+                Target->KeyUp(Key, Shift);
         }
         Message.WParam = Key;
         if (Key == 0)
             return;
+    }
+    DefaultHandler(Message);
+}
+
+// A right click shows the popup menu of the control under the mouse (a graphic child's, else this
+// control's); without one the parent is asked, and when no control has one the widget shows its own.
+void TWinControl::WMContextMenu(TMessage &Message)
+{
+    const TPoint Screen{LoWordSigned(Message.LParam), HiWordSigned(Message.LParam)};
+    TControl *Child = ControlAtPos(ScreenToClient(Screen));
+    for (TControl *C : {Child, static_cast<TControl *>(this)}) {
+        if (C && C->PopupMenu() && C->PopupMenu()->AutoPopup()) {
+            C->PopupMenu()->PopupComponent = C;
+            C->PopupMenu()->Popup(Screen.X, Screen.Y);
+            Message.Result = 1;
+            return;
+        }
+    }
+    if (Parent() && Parent()->Perform(WM_CONTEXTMENU, Message.WParam, Message.LParam) != 0) {
+        Message.Result = 1;
+        return;
     }
     DefaultHandler(Message);
 }

@@ -74,3 +74,24 @@ void DrawControlText(QPainter &P, const TRect &R, const String &Text, TAlignment
     P.drawText(Q, Flags, S);
     P.setPen(Old);
 }
+
+// Light pixels count as background, as on the classic glyphs drawn on a light ground.
+QImage EmbossedImage(const QImage &Up)
+{
+    QImage Result(Up.size(), QImage::Format_ARGB32);
+    Result.fill(Qt::transparent);
+    const QRgb Light = ToQColor(clBtnHighlight).rgb(), Shadow = ToQColor(clBtnShadow).rgb();
+    auto IsInk = [&](int X, int Y) {
+        const QRgb P = Up.pixel(X, Y);
+        return qAlpha(P) != 0 && qGray(P) < 192;
+    };
+    for (int Y = 0; Y + 1 < Up.height(); ++Y)
+        for (int X = 0; X + 1 < Up.width(); ++X)
+            if (IsInk(X, Y))
+                Result.setPixel(X + 1, Y + 1, Light);
+    for (int Y = 0; Y < Up.height(); ++Y)
+        for (int X = 0; X < Up.width(); ++X)
+            if (IsInk(X, Y))
+                Result.setPixel(X, Y, Shadow);
+    return Result;
+}

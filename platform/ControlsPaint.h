@@ -5,6 +5,7 @@
 #include "ControlsTypes.h"
 
 #include <QFont>
+#include <QImage>
 #include <QPainter>
 
 class TControl;
@@ -22,3 +23,6 @@ void FillRect(QPainter &P, const TRect &R, TColor Color);
 // unless NoPrefix. Grey and embossed when disabled.
 void DrawControlText(QPainter &P, const TRect &R, const String &Text, TAlignment Alignment, bool VCenter,
                      bool WordWrap, bool Enabled, bool NoPrefix = false);
+// An image's ink (its opaque, not light pixels) in the classic disabled look: a highlight copy one
+// pixel down and right under a shadow copy, on a transparent ground.
+QImage EmbossedImage(const QImage &Image);

@@ -68,6 +68,7 @@ void TWinControl::SetWidget(QWidget *Widget, TWidgetHost *Host)
     FHandle = Widget;
     HandleMap()[FHandle] = this;
     Widget->setAutoFillBackground(true);
+    RelayPartsInput(*Host);
     UpdateWidget();
 }
 

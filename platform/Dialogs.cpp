@@ -109,6 +109,69 @@ bool TColorDialog::Execute()
     return C.has_value();
 }
 
+// ---- TFontDialog -------------------------------------------------------------------------------------
+
+PLAKORA_PUBLISH(TFontDialog, P)
+{
+    P.Object("Font", &TFontDialog::Font, &TFontDialog::SetFont);
+    P.Integer("MaxFontSize", &TFontDialog::MaxFontSize, &TFontDialog::SetMaxFontSize, 0);
+    P.Integer("MinFontSize", &TFontDialog::MinFontSize, &TFontDialog::SetMinFontSize, 0);
+    P.Set("Options", &TFontDialog::Options, &TFontDialog::SetOptions, TFontDialogOptions{fdEffects});
+}
+
+TFontDialog::TFontDialog(TComponent *AOwner) : TCommonDialog(AOwner), FFont(std::make_unique<TFont>()) {}
+
+TFontDialog::~TFontDialog() = default;
+
+bool TFontDialog::Execute()
+{
+    TFontChoice Initial;
+    Initial.Name = FFont->Name();
+    Initial.Height = FFont->Height();
+    Initial.Size = FFont->Size();
+    Initial.Bold = FFont->Style().Contains(fsBold);
+    Initial.Italic = FFont->Style().Contains(fsItalic);
+    Initial.Underline = FFont->Style().Contains(fsUnderline);
+    Initial.StrikeOut = FFont->Style().Contains(fsStrikeOut);
+    Initial.Color = FFont->Color();
+    OnShow(this);
+    const std::optional<TFontChoice> Chosen = DialogHandler().Font(Initial);
+    if (Chosen)
+        Take(*Chosen);
+    OnClose(this);
+    return Chosen.has_value();
+}
+
+void TFontDialog::Take(const TFontChoice &Choice)
+{
+    const bool Effects = FOptions.Contains(fdEffects);
+    if (!Choice.Name.empty())
+        FFont->SetName(Choice.Name);
+    if (Choice.Height != 0)
+        FFont->SetHeight(Choice.Height);
+    else if (Choice.Size > 0)
+        FFont->SetSize(Choice.Size);
+    if (FOptions.Contains(fdLimitSize)) {
+        if (FMinFontSize > 0 && FFont->Size() < FMinFontSize)
+            FFont->SetSize(FMinFontSize);
+        if (FMaxFontSize > 0 && FFont->Size() > FMaxFontSize)
+            FFont->SetSize(FMaxFontSize);
+    }
+    TFontStyles Style;
+    if (Choice.Bold)
+        Style += fsBold;
+    if (Choice.Italic)
+        Style += fsItalic;
+    const TFontStyles Old = FFont->Style();
+    if (Effects ? Choice.Underline : Old.Contains(fsUnderline))
+        Style += fsUnderline;
+    if (Effects ? Choice.StrikeOut : Old.Contains(fsStrikeOut))
+        Style += fsStrikeOut;
+    FFont->SetStyle(Style);
+    if (Effects)
+        FFont->SetColor(Choice.Color);
+}
+
 void ShowMessage(const String &Text)
 {
     Application->MessageBox(Text, "", MB_OK);

@@ -1,11 +1,12 @@
 // The common dialogs as components: open and save dialogs for file names (with filter, default
-// extension, must-exist and overwrite checks), and the colour dialog. They ask through the dialog
+// extension, must-exist and overwrite checks), and the font and colour dialogs. They ask through the dialog
 // handler (DialogsHandler.h), so tests answer them.
 #pragma once
 
 #include "Classes.h"
 #include "ControlsTypes.h"
 #include "DialogsHandler.h"
+#include "GraphicsTools.h"
 #include "Properties.h"
 
 enum TOpenOption {
@@ -95,6 +96,43 @@ public:
 
 private:
     TColor FColor = clBlack;
+};
+
+enum TFontDialogOption {
+    fdAnsiOnly, fdTrueTypeOnly, fdEffects, fdFixedPitchOnly, fdForceFontExist, fdNoFaceSel, fdNoOEMFonts,
+    fdNoSimulations, fdNoSizeSel, fdNoStyleSel, fdNoVectorFonts, fdShowHelp, fdWysiwyg, fdLimitSize,
+    fdScalableOnly, fdApplyButton,
+};
+PLAKORA_ENUM_NAMES(TFontDialogOption, "fdAnsiOnly", "fdTrueTypeOnly", "fdEffects", "fdFixedPitchOnly",
+                   "fdForceFontExist", "fdNoFaceSel", "fdNoOEMFonts", "fdNoSimulations", "fdNoSizeSel",
+                   "fdNoStyleSel", "fdNoVectorFonts", "fdShowHelp", "fdWysiwyg", "fdLimitSize", "fdScalableOnly",
+                   "fdApplyButton")
+using TFontDialogOptions = TSet<TFontDialogOption>;
+
+// Shows Font and, when the user confirms, takes the chosen one into it. Colour, underline and
+// strike-out are offered only with fdEffects; with fdLimitSize the size is kept within
+// MinFontSize..MaxFontSize (a bound of 0 does not limit).
+class TFontDialog : public TCommonDialog {
+    PLAKORA_CLASS(TFontDialog, TCommonDialog)
+public:
+    explicit TFontDialog(TComponent *AOwner);
+    ~TFontDialog() override;
+    TFont *Font() const { return FFont.get(); }
+    void SetFont(TFont *Value) { FFont->Assign(Value); }
+    TFontDialogOptions Options() const { return FOptions; }
+    void SetOptions(TFontDialogOptions Value) { FOptions = Value; }
+    int MinFontSize() const { return FMinFontSize; }
+    void SetMinFontSize(int Value) { FMinFontSize = Value; }
+    int MaxFontSize() const { return FMaxFontSize; }
+    void SetMaxFontSize(int Value) { FMaxFontSize = Value; }
+    bool Execute() override;
+
+private:
+    void Take(const TFontChoice &Choice);
+    std::unique_ptr<TFont> FFont;
+    TFontDialogOptions FOptions{fdEffects};
+    int FMinFontSize = 0;
+    int FMaxFontSize = 0;
 };
 
 // A message box with the application's title as caption (the classic ShowMessage).

@@ -199,8 +199,9 @@ std::optional<String> TScriptedDialogHandler::FileName(const TFileDialogRequest 
     return PopAnswer(FileAnswers);
 }
 
-std::optional<TFontChoice> TScriptedDialogHandler::Font(const TFontChoice &)
+std::optional<TFontChoice> TScriptedDialogHandler::Font(const TFontChoice &Initial)
 {
+    FontRequests.push_back(Initial);
     return PopAnswer(FontAnswers);
 }
 

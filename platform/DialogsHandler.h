@@ -99,6 +99,7 @@ public:
 
     std::vector<TBox> Boxes;                           // every box, in order
     std::vector<TFileDialogRequest> FileRequests;
+    std::vector<TFontChoice> FontRequests;             // the font each font dialog showed
 
     int MessageBox(const String &Text, const String &Caption, int Flags) override;
     std::optional<String> FileName(const TFileDialogRequest &Request, int &FilterIndex) override;

@@ -7,6 +7,7 @@
 #include "Dialogs.h"
 #include "ExtCtrls.h"
 #include "Forms.h"
+#include "ImgList.h"
 #include "Menus.h"
 #include "StdCtrls.h"
 #include "Timer.h"
@@ -18,7 +19,8 @@ void RegisterStandardClasses()
             // forms, menus, timers and dialogs
             &TForm::StaticClass(), &TMainMenu::StaticClass(), &TPopupMenu::StaticClass(),
             &TMenuItem::StaticClass(), &TTimer::StaticClass(), &TOpenDialog::StaticClass(),
-            &TSaveDialog::StaticClass(), &TColorDialog::StaticClass(),
+            &TSaveDialog::StaticClass(), &TColorDialog::StaticClass(), &TFontDialog::StaticClass(),
+            &TImageList::StaticClass(),
             // standard
             &TLabel::StaticClass(), &TEdit::StaticClass(), &TMemo::StaticClass(), &TButton::StaticClass(),
             &TCheckBox::StaticClass(), &TRadioButton::StaticClass(), &TListBox::StaticClass(),

@@ -29,6 +29,46 @@ TPoint ControlTextExtent(const TControl *Control, const String &Text, bool WordW
     return {Text.empty() ? 0 : R.width(), R.height()};
 }
 
+// ---- what labels and static text share ----------------------------------------------------------------
+
+namespace {
+
+// Links Slot to the control an accelerator gives the focus to, with its removal notification.
+void LinkFocusControl(TComponent *Self, TWinControl *&Slot, TWinControl *Value)
+{
+    if (Slot)
+        Slot->RemoveFreeNotification(Self);
+    Slot = Value;
+    if (Value)
+        Value->FreeNotification(Self);
+}
+
+// The bounds of an auto-sized caption: its text plus Border, keeping the right edge when
+// right-aligned; a word-wrapped caption keeps its width and takes the height it needs.
+TRect AutoSizedBounds(const TControl *C, TAlignment Alignment, bool WordWrap, int Border)
+{
+    const TPoint E = ControlTextExtent(C, C->Caption(), WordWrap, C->Width() - Border);
+    const int Width = WordWrap ? C->Width() : E.X + Border;
+    const int Left = Alignment == taRightJustify && !WordWrap ? C->Left() + C->Width() - Width : C->Left();
+    return Bounds(Left, C->Top(), Width, E.Y + Border);
+}
+
+// The caption in R in the control's font and colour, placed vertically by Layout.
+void PaintCaption(QPainter &Painter, const TControl *C, const TRect &R, TAlignment Alignment, TTextLayout Layout,
+                  bool WordWrap, bool ShowAccelChar)
+{
+    Painter.setFont(FontOf(C));
+    Painter.setPen(ToQColor(C->Font()->Color()));
+    TRect T = R;
+    if (Layout != tlTop) {
+        const int TextHeight = ControlTextExtent(C, C->Caption(), WordWrap, R.Width()).Y;
+        T.Top = Layout == tlCenter ? R.Top + (R.Height() - TextHeight) / 2 : R.Bottom - TextHeight;
+    }
+    DrawControlText(Painter, T, C->Caption(), Alignment, false, WordWrap, C->Enabled(), !ShowAccelChar);
+}
+
+} // namespace
+
 // ---- TLabel ------------------------------------------------------------------------------------------
 
 PLAKORA_PUBLISH(TLabel, P)
@@ -92,11 +132,7 @@ void TLabel::SetWordWrap(bool Value)
 
 void TLabel::SetFocusControl(TWinControl *Value)
 {
-    if (FFocusControl)
-        FFocusControl->RemoveFreeNotification(this);
-    FFocusControl = Value;
-    if (Value)
-        Value->FreeNotification(this);
+    LinkFocusControl(this, FFocusControl, Value);
 }
 
 void TLabel::Notification(TComponent *AComponent, TOperation Operation)
@@ -121,12 +157,8 @@ void TLabel::TextChanged(const String &Value)
 // An auto-sized label takes the size of its text, keeping its right edge when right-aligned.
 void TLabel::AdjustBounds()
 {
-    if (!FAutoSize || ComponentState().Contains(csLoading))
-        return;
-    const TPoint E = ControlTextExtent(this, Caption(), FWordWrap, Width());
-    const int NewWidth = FWordWrap ? Width() : E.X;
-    const int NewLeft = FAlignment == taRightJustify && !FWordWrap ? Left() + Width() - NewWidth : Left();
-    SetBounds(NewLeft, Top(), NewWidth, E.Y);
+    if (FAutoSize && !ComponentState().Contains(csLoading))
+        SetBoundsRect(AutoSizedBounds(this, FAlignment, FWordWrap, 0));
 }
 
 void TLabel::PaintQt(QPainter &Painter)
@@ -134,15 +166,7 @@ void TLabel::PaintQt(QPainter &Painter)
     const TRect R = ClientRect();
     if (!FTransparent)
         FillRect(Painter, R, Color());
-    Painter.setFont(FontOf(this));
-    Painter.setPen(ToQColor(Font()->Color()));
-    const int TextHeight = ControlTextExtent(this, Caption(), FWordWrap, R.Width()).Y;
-    TRect T = R;
-    if (FLayout == tlCenter)
-        T.Top = (R.Height() - TextHeight) / 2;
-    else if (FLayout == tlBottom)
-        T.Top = R.Height() - TextHeight;
-    DrawControlText(Painter, T, Caption(), FAlignment, false, FWordWrap, Enabled(), !FShowAccelChar);
+    PaintCaption(Painter, this, R, FAlignment, FLayout, FWordWrap, FShowAccelChar);
 }
 
 // ---- TEdit -----------------------------------------------------------------------------------------
@@ -619,11 +643,7 @@ void TStaticText::SetShowAccelChar(bool Value)
 
 void TStaticText::SetFocusControl(TWinControl *Value)
 {
-    if (FFocusControl)
-        FFocusControl->RemoveFreeNotification(this);
-    FFocusControl = Value;
-    if (Value)
-        Value->FreeNotification(this);
+    LinkFocusControl(this, FFocusControl, Value);
 }
 
 void TStaticText::Notification(TComponent *AComponent, TOperation Operation)
@@ -647,11 +667,9 @@ void TStaticText::TextChanged(const String &Value)
 
 void TStaticText::AdjustBounds()
 {
-    if (!FAutoSize || ComponentState().Contains(csLoading))
-        return;
     const int Border = FBorderStyle == sbsNone ? 0 : FBorderStyle == sbsSingle ? 2 : 4;
-    const TPoint E = ControlTextExtent(this, Caption());
-    SetBounds(Left(), Top(), E.X + Border, E.Y + Border);
+    if (FAutoSize && !ComponentState().Contains(csLoading))
+        SetBoundsRect(AutoSizedBounds(this, FAlignment, false, Border));
 }
 
 void TStaticText::PaintQt(QPainter &Painter)
@@ -664,7 +682,5 @@ void TStaticText::PaintQt(QPainter &Painter)
         Frame3D(Painter, R, clBtnShadow, clBtnHighlight, 1);
     if (FBorderStyle == sbsSunken)
         R = {R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1};
-    Painter.setFont(FontOf(this));
-    Painter.setPen(ToQColor(Font()->Color()));
-    DrawControlText(Painter, R, Caption(), FAlignment, false, false, Enabled(), !FShowAccelChar);
+    PaintCaption(Painter, this, R, FAlignment, tlTop, false, FShowAccelChar);
 }

@@ -1,4 +1,5 @@
 #include "platform/ControlsQt.h"
+#include "platform/Dialogs.h"
 #include "platform/DialogsHandler.h"
 
 #include <gtest/gtest.h>
@@ -44,4 +45,41 @@ TEST(ApplicationQt, RunsOffscreenWithTheClassicLook)
     EXPECT_EQ(QApplication::style()->name().toLower(), QStringLiteral("windows"));
     EXPECT_EQ(QApplication::palette().color(QPalette::Button), QColor(192, 192, 192));
     EXPECT_EQ(QApplication::font().pixelSize(), 11);
+}
+
+TEST(ControlsDialogs, FontDialogShowsItsFontAndTakesTheAnswer)
+{
+    TScriptedDialogHandler H;
+    TFontDialog D(nullptr);
+    D.Font()->SetName("Arial");
+    D.Font()->SetHeight(-13);
+    D.Font()->SetStyle(TFontStyles{fsBold, fsUnderline});
+    D.Font()->SetColor(clNavy);
+    TFontChoice Answer;
+    Answer.Name = "Courier New";
+    Answer.Height = -20;
+    Answer.Italic = true;
+    Answer.StrikeOut = true;
+    Answer.Color = clRed;
+    H.FontAnswers = {Answer, Answer, std::nullopt};
+    ASSERT_TRUE(D.Execute());
+    ASSERT_EQ(H.FontRequests.size(), 1u);
+    EXPECT_EQ(H.FontRequests[0].Name, "Arial");
+    EXPECT_EQ(H.FontRequests[0].Height, -13);
+    EXPECT_TRUE(H.FontRequests[0].Bold && H.FontRequests[0].Underline && !H.FontRequests[0].Italic);
+    EXPECT_EQ(H.FontRequests[0].Color, clNavy);
+    EXPECT_EQ(D.Font()->Name(), "Courier New");
+    EXPECT_EQ(D.Font()->Height(), -20);
+    EXPECT_EQ(D.Font()->Style(), (TFontStyles{fsItalic, fsStrikeOut}));
+    EXPECT_EQ(D.Font()->Color(), clRed);
+    // Without effects, colour and the line styles stay as they were.
+    D.Font()->SetColor(clNavy);
+    D.Font()->SetStyle(TFontStyles{fsUnderline});
+    D.SetOptions({});
+    ASSERT_TRUE(D.Execute());
+    EXPECT_EQ(D.Font()->Color(), clNavy);
+    EXPECT_EQ(D.Font()->Style(), (TFontStyles{fsItalic, fsUnderline}));
+    // Cancelled: nothing changes.
+    EXPECT_FALSE(D.Execute());
+    EXPECT_EQ(D.Font()->Name(), "Courier New");
 }
