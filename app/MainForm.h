@@ -138,6 +138,7 @@ public:
     void About1Click(TObject *Sender);
     void TreeViewChange(TObject *Sender, TTreeNode *Node);
     void TreeViewDeletion(TObject *Sender, TTreeNode *Node);
+    void TreeViewEdited(TObject *Sender, TTreeNode *Node, String &S);
     void AddFrameButtonClick(TObject *Sender);
     void DuplicateFrameButtonClick(TObject *Sender);
     void RemoveFrameButtonClick(TObject *Sender);

@@ -6,6 +6,7 @@
 #include "DesignForm.h"
 #include "Frame.h"
 #include "FramePeriod.h"
+#include "ProjectFile.h"
 
 #include "design/DreamDesigner.h"
 #include "platform/Application.h"
@@ -48,6 +49,18 @@ void TMainForm::TreeViewDeletion(TObject *, TTreeNode *Node)
         CurrentNode = nullptr;
     delete FrameOf(Node);
     Node->SetData(nullptr);
+}
+
+void TMainForm::TreeViewEdited(TObject *, TTreeNode *, String &S)
+{
+    // A project file can hold names of at most MaxFrameNameLength bytes; a longer one would make
+    // every later Save fail. Cut at a character boundary of the UTF-8 text.
+    if (S.size() <= size_t(MaxFrameNameLength))
+        return;
+    size_t End = size_t(MaxFrameNameLength);
+    while (End > 0 && (uint8_t(S[End]) & 0xC0) == 0x80)
+        --End;
+    S.resize(End);
 }
 
 void TMainForm::ClearFrameList()

@@ -155,6 +155,7 @@ void TMainForm::CreateFramePanel()
     TreeView->SetIndent(19);
     TreeView->OnChange = TTVChangedEvent(this, &TMainForm::TreeViewChange);
     TreeView->OnDeletion = TTVChangedEvent(this, &TMainForm::TreeViewDeletion);
+    TreeView->OnEdited = TTVEditedEvent(this, &TMainForm::TreeViewEdited);
     Label1 = AddLabel(GroupBox1, "Label1", "Show Frame ", 8, 144);
     PeriodEdit = Make<TEdit>(this, GroupBox1, "PeriodEdit", 72, 140, 57, 21);
     PeriodEdit->SetText("");

@@ -66,7 +66,7 @@ private:
 class TJsHost : public QObject {
     Q_OBJECT
 public:
-    explicit TJsHost(QJSEngine &Engine) : FEngine(Engine) {}
+    TJsHost(QJSEngine &Engine, TScriptGuard &Guard) : FEngine(Engine), FGuard(Guard) {}
 
     int Handle(const std::shared_ptr<TScriptObject> &Object)
     {
@@ -147,6 +147,7 @@ public:
 
     Q_INVOKABLE bool has(int Id, const QString &Name)
     {
+        FGuard.Poll();
         try {
             return Object(Id).HasMember(FromQt(Name));
         } catch (const std::exception &) {
@@ -175,9 +176,13 @@ private:
     }
 
     // Turns a bridge error into a JavaScript exception the script can catch.
+    // The engine has no statement hook, so a script reaching the host is where the poll runs: a
+    // loop that works on the banner lets the Stop button be pressed. (A loop that never reaches
+    // the host ends at the time limit, through the watchdog.)
     template <class F>
     QJSValue Guarded(F &&Fn)
     {
+        FGuard.Poll();
         try {
             return Fn();
         } catch (const std::exception &E) {
@@ -187,6 +192,7 @@ private:
     }
 
     QJSEngine &FEngine;
+    TScriptGuard &FGuard;
     std::vector<std::shared_ptr<TScriptObject>> FObjects;
     std::map<String, int> FHandles;
 };
@@ -238,7 +244,7 @@ const char *const CatchScript = R"((function (f) {
 
 class TJsEngine : public TScriptEngine {
 public:
-    explicit TJsEngine(TScriptGuard &Guard) : FReady(ApplicationReady()), FGuard(Guard), FHost(FEngine)
+    explicit TJsEngine(TScriptGuard &Guard) : FReady(ApplicationReady()), FGuard(Guard), FHost(FEngine, FGuard)
     {
         QJSEngine::setObjectOwnership(&FHost, QJSEngine::CppOwnership);
         FEngine.globalObject().setProperty(

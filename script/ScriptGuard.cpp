@@ -28,14 +28,21 @@ void TScriptGuard::Abort() const
     throw EScriptAbort(Reason.empty() ? String("Script stopped") : Reason);
 }
 
-void TScriptGuard::CheckClock()
+void TScriptGuard::Poll()
 {
-    FTicks = 0;
+    if (!FPoll)
+        return;
     const Clock::time_point Now = Clock::now();
-    if (FPoll && Now >= FNextPoll) {
+    if (Now >= FNextPoll) {
         FNextPoll = Now + PollInterval;
         FPoll();
     }
+}
+
+void TScriptGuard::CheckClock()
+{
+    FTicks = 0;
+    Poll();
     if (!AbortReason().empty())
         Abort();
 }

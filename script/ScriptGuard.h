@@ -25,6 +25,10 @@ public:
     // let a Stop button be pressed.
     void SetPoll(std::function<void()> Poll) { FPoll = std::move(Poll); }
 
+    // Runs the poll when its interval has passed. Check() does this itself; an engine without a
+    // statement hook calls it wherever the script reaches back into the host.
+    void Poll();
+
     // Starts a call: clears the Stop request and sets the deadline.
     void Begin();
     Clock::time_point Deadline() const { return FDeadline; }

@@ -96,6 +96,20 @@ TEST_F(MainWindow, EntriesAreRenamedInPlace)
     EXPECT_EQ(Names(), (Names_{"Opening"}));
 }
 
+TEST_F(MainWindow, ARenamedEntryKeepsANameTheProjectFileCanHold)
+{
+    M().Show();
+    M().AddFrameButton->Click();
+    TTreeNode *N = M().TreeView->Selected();
+    ASSERT_TRUE(N->EditText());
+    auto *Editor = M().TreeView->Widget()->findChild<QLineEdit *>();
+    ASSERT_NE(Editor, nullptr);
+    // 510 ASCII bytes, then a two-byte character that would straddle the limit.
+    Editor->setText(QString(510, QChar('a')) + QString::fromUtf8("\xC3\xA9") + "tail");
+    N->EndEdit(false);
+    EXPECT_EQ(N->Text(), String(510, 'a'));
+}
+
 TEST_F(MainWindow, ThePeriodEditorStoresMillisecondsThroughA32BitValue)
 {
     struct Case {

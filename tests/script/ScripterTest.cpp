@@ -113,6 +113,21 @@ TEST_F(ScripterTest, StopRequestEndsARunawayCall)
     EXPECT_FALSE(Scripter.Failed());
 }
 
+TEST_F(ScripterTest, AJavaScriptLoopThatWorksOnTheBannerLetsStopBePressed)
+{
+    Scripter.SetTimeLimit(0);
+    Scripter.SetLanguage("JavaScript");
+    Scripter.SetScript("function GenerateFrame() { for (;;) BannerForm.Label1.Left += 1; }");
+    int Polls = 0;
+    Scripter.SetPoll([&] {
+        if (++Polls == 2)
+            Scripter.Stop();
+    });
+    EXPECT_THROW(Scripter.CallProcedure("GenerateFrame"), EScriptAbort);
+    EXPECT_TRUE(Scripter.Aborted());
+    EXPECT_EQ(Polls, 2);
+}
+
 TEST_F(ScripterTest, ACallFromInsideARunningCallIsRefused)
 {
     Scripter.SetScript("procedure GenerateFrame;\nbegin\n  while True do ;\nend;");
