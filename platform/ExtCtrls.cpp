@@ -250,6 +250,16 @@ void TRadioGroup::UpdateButtons()
     while (int(FButtons.size()) < FItems->Count()) {
         auto *B = new TRadioButton(nullptr);
         B->OnClick = TNotifyEvent(this, [this](TObject *S) { ButtonClick(S); });
+        // While the group is designed, the mouse over a button belongs to the group.
+        B->WindowProc = [this, B, Own = B->WindowProc](TMessage &M) {
+            if (!ComponentState().Contains(csDesigning) || M.Msg < WM_MOUSEMOVE || M.Msg > WM_MBUTTONDBLCLK)
+                return Own(M);
+            TMessage G = M;
+            G.QtEvent = nullptr;
+            G.LParam = MakeLParam(LoWordSigned(M.LParam) + B->Left(), HiWordSigned(M.LParam) + B->Top());
+            WindowProc(G);
+            M.Result = G.Result;
+        };
         B->SetParent(this);
         FButtons.push_back(B);
     }

@@ -2,6 +2,7 @@
 // control's messages (and a designer can take them), right clicks open popup menus, hints show as
 // tooltips, and a form with KeyPreview sees its controls' keys first.
 #include "platform/ComCtrls.h"
+#include "platform/ExtCtrls.h"
 #include "platform/Forms.h"
 #include "platform/StdCtrls.h"
 
@@ -103,6 +104,32 @@ TEST(ControlsInput, MouseInsideAViewportReachesTheControlInItsOwnCoordinates)
     EXPECT_EQ(List->ItemIndex(), -1);
     F.SetDesigning(false);
     F.SetDesigner(nullptr);
+}
+
+TEST(ControlsInput, ADesignedRadioGroupTakesTheMouseOverItsButtons)
+{
+    TForm F(nullptr);
+    auto *Group = new TRadioGroup(&F);
+    Group->SetParent(&F);
+    Group->SetBounds(10, 10, 120, 80);
+    Group->Items()->SetText("a\r\nb\r\n");
+    F.Show();
+    TTakingDesigner Designer;
+    F.SetDesigner(&Designer);
+    F.SetDesigning(true);
+    TRadioButton *B = Group->Buttons(1);
+    Press(B->Widget(), {3, 4});
+    ASSERT_EQ(Designer.Seen.size(), 1u);
+    EXPECT_EQ(Designer.Seen[0], Group);
+    EXPECT_EQ(Designer.Where, (TPoint{B->Left() + 3, B->Top() + 4}));
+    EXPECT_EQ(Group->ItemIndex(), -1);
+    F.SetDesigning(false);
+    F.SetDesigner(nullptr);
+    Press(B->Widget(), {3, 4});
+    QMouseEvent Up(QEvent::MouseButtonRelease, QPointF(3, 4), B->Widget()->mapToGlobal(QPointF(3, 4)), Qt::LeftButton,
+                   Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(B->Widget(), &Up);
+    EXPECT_EQ(Group->ItemIndex(), 1);
 }
 
 TEST(ControlsInput, ARightClickOpensThePopupMenuOfTheControlUnderTheMouse)
