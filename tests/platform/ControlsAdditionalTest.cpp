@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QImage>
+
 #include <functional>
 
 namespace {
@@ -349,6 +352,32 @@ TEST(ControlsAdditional, ATransparentImageLeavesItsKeyColourUndrawn)
     F.GetFormImage(Shot);
     EXPECT_EQ(Shot.PixelColor(1, 1), clWhite);
     EXPECT_EQ(Shot.PixelColor(5, 5), clRed);
+}
+
+TEST(ControlsAdditional, APngWithAlphaIsBlendedOverTheForm)
+{
+    QImage Source(2, 1, QImage::Format_ARGB32);
+    Source.setPixel(0, 0, qRgba(255, 0, 0, 255));
+    Source.setPixel(1, 0, qRgba(0, 0, 255, 0));
+    QByteArray Bytes;
+    QBuffer Buffer(&Bytes);
+    Buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(Source.save(&Buffer, "PNG"));
+    TBytesStream In(Bytes.constData(), Bytes.size());
+    TPngImage Png;
+    Png.LoadFromStream(In);
+    TForm F(nullptr);
+    F.SetClientSize(4, 2);
+    F.SetColor(clWhite);
+    auto *I = Add<TImage>(F, "Image1");
+    I->Picture()->SetGraphic(&Png);
+    std::unique_ptr<TForm> Back = RoundTrip(F, false);
+    Back->SetClientSize(4, 2);
+    Back->Show();
+    TBitmap Shot;
+    Back->GetFormImage(Shot);
+    EXPECT_EQ(Shot.PixelColor(0, 0), clRed);
+    EXPECT_EQ(Shot.PixelColor(1, 0), clWhite); // transparent pixel: the form shows
 }
 
 TEST(ControlsAdditional, BitBtnDrawsItsKindGlyphAndAnEmbossedOneWhenDisabled)
