@@ -17,36 +17,11 @@ bool ChooseColor(TColor &Color)
 
 bool ChooseFont(TFont &Font)
 {
-    TFontChoice Initial;
-    Initial.Name = Font.Name();
-    Initial.Height = Font.Height();
-    Initial.Size = Font.Size();
-    const TFontStyles Style = Font.Style();
-    Initial.Bold = Style.Contains(fsBold);
-    Initial.Italic = Style.Contains(fsItalic);
-    Initial.Underline = Style.Contains(fsUnderline);
-    Initial.StrikeOut = Style.Contains(fsStrikeOut);
-    Initial.Color = Font.Color();
-    const std::optional<TFontChoice> Chosen = DialogHandler().Font(Initial);
-    if (!Chosen)
+    TFontDialog Dialog(nullptr);
+    Dialog.SetFont(&Font);
+    if (!Dialog.Execute())
         return false;
-    if (!Chosen->Name.empty())
-        Font.SetName(Chosen->Name);
-    if (Chosen->Height != 0)
-        Font.SetHeight(Chosen->Height);
-    else if (Chosen->Size > 0)
-        Font.SetSize(Chosen->Size);
-    TFontStyles NewStyle;
-    if (Chosen->Bold)
-        NewStyle += fsBold;
-    if (Chosen->Italic)
-        NewStyle += fsItalic;
-    if (Chosen->Underline)
-        NewStyle += fsUnderline;
-    if (Chosen->StrikeOut)
-        NewStyle += fsStrikeOut;
-    Font.SetStyle(NewStyle);
-    Font.SetColor(Chosen->Color);
+    Font.Assign(Dialog.Font());
     return true;
 }
 

@@ -220,7 +220,10 @@ TEST_F(InspectorTest, ColourAndFontDialogsChangeEveryInspectedComponent)
     Font.Bold = true;
     Font.Color = clRed;
     Dialogs.FontAnswers.push_back(Font);
+    const String ShownFont = Label1->Font()->Name();
     EXPECT_TRUE(Inspector.EditWithDialog("Font"));
+    ASSERT_EQ(Dialogs.FontRequests.size(), 1u);
+    EXPECT_EQ(Dialogs.FontRequests[0].Name, ShownFont);   // the dialog starts from the current font
     for (TLabel *L : {Label1, Label2}) {
         EXPECT_EQ(L->Font()->Name(), "Arial");
         EXPECT_EQ(L->Font()->Height(), -16);
