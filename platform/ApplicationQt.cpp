@@ -64,6 +64,23 @@ QFont ClassicFont()
     return F;
 }
 
+// Without a display Qt warns of what the offscreen platform cannot do (raise a window) and of a
+// missing runtime folder it never needs; neither means anything there, and plakora-cli's output
+// should carry only its own messages.
+namespace {
+
+QtMessageHandler OuterMessageHandler = nullptr;
+
+void QuietOffscreenMessages(QtMsgType Type, const QMessageLogContext &Context, const QString &Message)
+{
+    if (Type == QtWarningMsg && (Message == QLatin1String("This plugin does not support raise()") ||
+                                 Message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))))
+        return;
+    OuterMessageHandler(Type, Context, Message);
+}
+
+} // namespace
+
 void EnsureGuiApplication()
 {
     static bool LookApplied = false;
@@ -75,6 +92,8 @@ void EnsureGuiApplication()
             qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
         if (qEnvironmentVariableIsEmpty("QT_FONT_DPI"))
             qputenv("QT_FONT_DPI", "96");
+        if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
+            OuterMessageHandler = qInstallMessageHandler(QuietOffscreenMessages);
         static int Argc = 1;
         static char Name[] = "plakora";
         static char *Argv[] = {Name, nullptr};
