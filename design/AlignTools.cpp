@@ -85,13 +85,13 @@ template <class S, class Z, class M>
 bool CenterInParent(const TControlList &Controls, S Start, Z Size, int ParentSize, M Moved)
 {
     const TControlList List = Movable(Controls);
+    if (List.empty())
+        return false;
     int64_t Low = INT64_MAX, High = INT64_MIN;
     for (TControl *C : List) {
         Low = std::min<int64_t>(Low, Start(C));
         High = std::max<int64_t>(High, int64_t(Start(C)) + Size(C));
     }
-    if (List.empty())
-        return false;
     const int64_t Delta = FloorDiv(ParentSize - (High - Low), 2) - Low;
     bool Changed = false;
     for (TControl *C : List) {
@@ -112,7 +112,9 @@ TRect AtTop(TControl *C, int Top) { return Bounds(C->Left(), Top, C->Width(), C-
 
 bool AlignLeftEdges(const TControlList &Controls)
 {
-    return EachOther(Controls, [](TControl &R, TControl &C) { return Place(&C, R.Left(), C.Top(), C.Width(), C.Height()); });
+    return EachOther(Controls, [](TControl &R, TControl &C) {
+        return Place(&C, R.Left(), C.Top(), C.Width(), C.Height());
+    });
 }
 
 bool AlignRightEdges(const TControlList &Controls)
@@ -124,7 +126,9 @@ bool AlignRightEdges(const TControlList &Controls)
 
 bool AlignTopEdges(const TControlList &Controls)
 {
-    return EachOther(Controls, [](TControl &R, TControl &C) { return Place(&C, C.Left(), R.Top(), C.Width(), C.Height()); });
+    return EachOther(Controls, [](TControl &R, TControl &C) {
+        return Place(&C, C.Left(), R.Top(), C.Width(), C.Height());
+    });
 }
 
 bool AlignBottomEdges(const TControlList &Controls)
@@ -160,17 +164,23 @@ bool SpaceEquallyVertically(const TControlList &Controls)
 
 bool MakeSameWidth(const TControlList &Controls)
 {
-    return EachOther(Controls, [](TControl &R, TControl &C) { return Place(&C, C.Left(), C.Top(), R.Width(), C.Height()); });
+    return EachOther(Controls, [](TControl &R, TControl &C) {
+        return Place(&C, C.Left(), C.Top(), R.Width(), C.Height());
+    });
 }
 
 bool MakeSameHeight(const TControlList &Controls)
 {
-    return EachOther(Controls, [](TControl &R, TControl &C) { return Place(&C, C.Left(), C.Top(), C.Width(), R.Height()); });
+    return EachOther(Controls, [](TControl &R, TControl &C) {
+        return Place(&C, C.Left(), C.Top(), C.Width(), R.Height());
+    });
 }
 
 bool MakeSameSize(const TControlList &Controls)
 {
-    return EachOther(Controls, [](TControl &R, TControl &C) { return Place(&C, C.Left(), C.Top(), R.Width(), R.Height()); });
+    return EachOther(Controls, [](TControl &R, TControl &C) {
+        return Place(&C, C.Left(), C.Top(), R.Width(), R.Height());
+    });
 }
 
 bool CenterHorizontallyInParent(const TControlList &Controls)

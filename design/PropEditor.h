@@ -1,6 +1,6 @@
 // TDCPropEditor: an inline editor of one published property of one object, bound by the
 // property's name. It shows the property's value as text; enumerations, booleans, colours, named
-// integers and component references offer their values in a drop-down. A committed text goes
+// integers, component references and events offer their values in a drop-down. A committed text goes
 // through the property table, so a text the property rejects changes nothing: the editor shows
 // the old value again.
 //
@@ -20,7 +20,8 @@
 
 // The values a property offers for choosing: enumeration and boolean names, colour names, the
 // named values of an integer, the components a reference may name, the published methods an
-// event may call, or a list registered with RegisterPropValues. Empty when the property is chosen by typing only. Path may be dotted.
+// event may call, or a list registered with RegisterPropValues. Empty when the property is
+// chosen by typing only. Path may be dotted.
 std::vector<String> PropValueNames(TObject *Instance, std::string_view Path);
 
 // A value list for the property PropName of Class and its descendants (say the installed script
