@@ -270,16 +270,14 @@ void TInspectorModel::SetValue(int Row, const String &Text)
         throw EPropertyError("Property " + R.Path + " cannot be set from text");
     if (R.Depth == 0 && SameText(R.Path, "Name") && Trim(Text).empty())
         throw EComponentError("A component must have a name");
-    std::vector<String> Targets;
-    for (TPersistent *O : FObjects) {
-        if (R.SetElement < 0) {
-            Targets.push_back(Text);
-            continue;
-        }
+    // Each object's new text: a set element changes only its own bit of each object's set.
+    std::vector<String> Targets(FObjects.size(), Text);
+    if (R.SetElement >= 0) {
         const int On = EnumTypeInfo<bool>().Value(Trim(Text));
         if (On < 0)
             throw EConvertError("'" + Text + "' is not a valid value for " + R.Path);
-        Targets.push_back(SetElementText(O, R, On == 1));
+        for (size_t I = 0; I < FObjects.size(); ++I)
+            Targets[I] = SetElementText(FObjects[I], R, On == 1);
     }
     TPropertyChange C = BeginChange(R);
     if (C.Before == Targets)

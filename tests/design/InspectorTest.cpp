@@ -182,6 +182,17 @@ TEST_F(InspectorTest, SeveralComponentsAllTakeAValueOrNoneDoes)
     EXPECT_EQ(After[0].first.Objects.size(), 2u);
     EXPECT_EQ(After[0].first.Before, (std::vector<String>{"0", "0"}));
 
+    // A set element changes its own bit in each component's set, whatever else each holds.
+    SetPropText(Label1, "Font.Style", "[fsBold]");
+    SetPropText(Label2, "Font.Style", "[fsItalic]");
+    ASSERT_TRUE(Inspector.Expand("Font"));
+    ASSERT_TRUE(Inspector.Expand("Font.Style"));
+    EXPECT_EQ(Shown("Font.Style.fsUnderline"), "False");
+    EXPECT_EQ(Shown("Font.Style.fsBold"), "");           // differs
+    EXPECT_TRUE(Inspector.SetValue("Font.Style.fsUnderline", "True"));
+    EXPECT_EQ(GetPropText(Label1, "Font.Style"), "[fsBold,fsUnderline]");
+    EXPECT_EQ(GetPropText(Label2, "Font.Style"), "[fsItalic,fsUnderline]");
+
     // Label3 lives on another form, where no Memo1 is: the reference fits Label1 only.
     TForm Other(nullptr);
     auto *Label3 = new TLabel(&Other);
