@@ -248,6 +248,10 @@ void TMainForm::CreateOptionsPage()
     DCPropEditor1->SetReadOnly(true);
     AddLabel(GroupBox2, "Label10", "Language   ", 8, 40);
     DCPropEditor2 = AddOptionEditor(GroupBox2, "DCPropEditor2", 80, 36, 97, "DCPropEditor1");
+    // The language is chosen from the engines the program has.
+    RegisterPropValues(TDCScripter::StaticClass(), "Language", [](TObject *) {
+        return std::vector<String>{"DelphiScript", "VBScript", "JavaScript", "PerlScript"};
+    });
     DCPropEditor2->Bind(Scripter, "Language");
     DCPropEditor2->OnChange = TNotifyEvent(this, &TMainForm::DCPropEditor2Change);
 

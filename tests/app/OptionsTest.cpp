@@ -125,3 +125,11 @@ TEST(OptionsFile, FieldsEndAtTheirFirstZeroByte)
     TBytesStream S(B.data(), int64_t(B.size()));
     EXPECT_EQ(ReadOptionTexts(S), (std::vector<String>{"ab", "x"}));
 }
+
+TEST_F(MainWindow, TheLanguageIsChosenFromTheFourEngines)
+{
+    EXPECT_EQ(PropValueNames(M().Scripter, "Language"),
+              (std::vector<String>{"DelphiScript", "VBScript", "JavaScript", "PerlScript"}));
+    M().DCPropEditor2->SetText("VBScript");
+    EXPECT_EQ(M().Scripter->Language(), "VBScript");
+}
