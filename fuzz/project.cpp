@@ -8,6 +8,12 @@
 
 namespace {
 
+// The file's string fields end at their first zero byte when read back.
+String UpToZero(const String &S)
+{
+    return S.substr(0, S.find('\0'));
+}
+
 void CheckRoundTrip(const TProject &Project)
 {
     TMemoryStream Written;
@@ -18,9 +24,14 @@ void CheckRoundTrip(const TProject &Project)
     }
     Written.SetPosition(0);
     TProject Again;
-    if (ReadProject(Written, Again) != TProjectReadResult::Ok || Again.Script != Project.Script ||
+    if (ReadProject(Written, Again) != TProjectReadResult::Ok || Again.Script != UpToZero(Project.Script) ||
         Again.Frames.size() != Project.Frames.size())
         std::abort();
+    for (size_t I = 0; I < Again.Frames.size(); ++I)
+        if (Again.Frames[I].Name != UpToZero(Project.Frames[I].Name) ||
+            Again.Frames[I].Frame->Period != Project.Frames[I].Frame->Period ||
+            Again.Frames[I].Frame->Stream->Size() != Project.Frames[I].Frame->Stream->Size())
+            std::abort();
 }
 
 } // namespace
