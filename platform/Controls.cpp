@@ -6,13 +6,25 @@
 
 #include <algorithm>
 
+const TIdentMap CursorIdents = {
+    {crDefault, "crDefault"},     {crNone, "crNone"},         {crArrow, "crArrow"},
+    {crCross, "crCross"},         {crIBeam, "crIBeam"},       {crSize, "crSize"},
+    {crSizeNESW, "crSizeNESW"},   {crSizeNS, "crSizeNS"},     {crSizeNWSE, "crSizeNWSE"},
+    {crSizeWE, "crSizeWE"},       {crUpArrow, "crUpArrow"},   {crHourGlass, "crHourGlass"},
+    {crDrag, "crDrag"},           {crNoDrop, "crNoDrop"},     {crHSplit, "crHSplit"},
+    {crVSplit, "crVSplit"},       {crMultiDrag, "crMultiDrag"}, {crSQLWait, "crSQLWait"},
+    {crNo, "crNo"},               {crAppStart, "crAppStart"}, {crHelp, "crHelp"},
+    {crHandPoint, "crHandPoint"}, {crSizeAll, "crSizeAll"},
+};
+
+// Cursors keep their numbers in form streams; the names serve the inspector and text access.
 PLAKORA_PUBLISH(TControl, P)
 {
     P.Integer("Left", &TControl::Left, &TControl::SetLeft);
     P.Integer("Top", &TControl::Top, &TControl::SetTop);
     P.Integer("Width", &TControl::Width, &TControl::SetWidth);
     P.Integer("Height", &TControl::Height, &TControl::SetHeight);
-    P.Integer("Cursor", &TControl::Cursor, &TControl::SetCursor, crDefault);
+    P.Integer("Cursor", &TControl::Cursor, &TControl::SetCursor, crDefault).Idents(CursorIdents, false);
     P.String("Hint", &TControl::Hint, &TControl::SetHint);
     P.Integer("HelpContext", &TControl::HelpContext, &TControl::SetHelpContext, 0);
 }

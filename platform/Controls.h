@@ -426,7 +426,8 @@ void PublishControlProps(TPublisher<C> &P, unsigned Which, TControlDefaults D = 
     if (Which & ppColor)
         P.Color("Color", &TControl::Color, &TControl::SetColor, D.Color).Stored(&TControl::IsColorStored);
     if (Which & ppDrag) {
-        P.Integer("DragCursor", &TControl::DragCursor, &TControl::SetDragCursor, crDrag);
+        P.Integer("DragCursor", &TControl::DragCursor, &TControl::SetDragCursor, crDrag)
+            .Idents(CursorIdents, false);
         P.Enum("DragMode", &TControl::DragMode, &TControl::SetDragMode, dmManual);
     }
     if (Which & ppEnabled)

@@ -69,6 +69,7 @@ constexpr TCursor crNone = -1;
 constexpr TCursor crArrow = -2;
 constexpr TCursor crCross = -3;
 constexpr TCursor crIBeam = -4;
+constexpr TCursor crSize = -5;
 constexpr TCursor crSizeNESW = -6;
 constexpr TCursor crSizeNS = -7;
 constexpr TCursor crSizeNWSE = -8;
@@ -86,6 +87,9 @@ constexpr TCursor crAppStart = -19;
 constexpr TCursor crHelp = -20;
 constexpr TCursor crHandPoint = -21;
 constexpr TCursor crSizeAll = -22;
+
+// The names of the standard cursors, as the inspector and text access show them.
+extern const TIdentMap CursorIdents;
 
 // The result of a modal form or dialog.
 using TModalResult = int;

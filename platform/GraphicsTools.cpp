@@ -26,9 +26,32 @@ void TGraphicsObject::Changed()
     OnChange(this);
 }
 
+const TIdentMap CharsetIdents = {
+    {ANSI_CHARSET, "ANSI_CHARSET"},
+    {DEFAULT_CHARSET, "DEFAULT_CHARSET"},
+    {SYMBOL_CHARSET, "SYMBOL_CHARSET"},
+    {MAC_CHARSET, "MAC_CHARSET"},
+    {SHIFTJIS_CHARSET, "SHIFTJIS_CHARSET"},
+    {HANGEUL_CHARSET, "HANGEUL_CHARSET"},
+    {JOHAB_CHARSET, "JOHAB_CHARSET"},
+    {GB2312_CHARSET, "GB2312_CHARSET"},
+    {CHINESEBIG5_CHARSET, "CHINESEBIG5_CHARSET"},
+    {GREEK_CHARSET, "GREEK_CHARSET"},
+    {TURKISH_CHARSET, "TURKISH_CHARSET"},
+    {VIETNAMESE_CHARSET, "VIETNAMESE_CHARSET"},
+    {HEBREW_CHARSET, "HEBREW_CHARSET"},
+    {ARABIC_CHARSET, "ARABIC_CHARSET"},
+    {BALTIC_CHARSET, "BALTIC_CHARSET"},
+    {RUSSIAN_CHARSET, "RUSSIAN_CHARSET"},
+    {THAI_CHARSET, "THAI_CHARSET"},
+    {EASTEUROPE_CHARSET, "EASTEUROPE_CHARSET"},
+    {OEM_CHARSET, "OEM_CHARSET"},
+};
+
+// The character set keeps its number in form streams; the names serve the inspector and text access.
 PLAKORA_PUBLISH(TFont, P)
 {
-    P.Integer("Charset", &TFont::Charset, &TFont::SetCharset);
+    P.Integer("Charset", &TFont::Charset, &TFont::SetCharset).Idents(CharsetIdents, false);
     P.Color("Color", &TFont::Color, &TFont::SetColor);
     P.Integer("Height", &TFont::Height, &TFont::SetHeight);
     P.String("Name", &TFont::Name, &TFont::SetName);

@@ -44,7 +44,8 @@
 // TColor, float or double, String, a pointer to the class, TEvent<...>. Publishing a name the parent already has replaces that entry in place (to change a
 // default, or to publish it in a subclass). Stored rules: .Stored(false), .Stored(&C::IsXStored),
 // .NoDefault(). An integer with named values (a static TIdentMap such as
-// {{crDefault, "crDefault"}, ...}) takes .Idents(Map). The table of a class starts with its parent's.
+// {{crDefault, "crDefault"}, ...}) takes .Idents(Map), or .Idents(Map, false) to keep the numbers in
+// form streams. The table of a class starts with its parent's.
 #pragma once
 
 #include "Classes.h"
@@ -142,10 +143,13 @@ public:
         FProp.HasDefault = false;
         return *this;
     }
-    // Names for some values of an integer property; Map must outlive the class table.
-    TPropRef &Idents(const TIdentMap &Map)
+    // Names for some values of an integer property; Map must outlive the class table. Streamed:
+    // whether form streams write the names; otherwise they keep the numbers and only text access
+    // and the inspector show them (reading accepts a name either way).
+    TPropRef &Idents(const TIdentMap &Map, bool Streamed = true)
     {
         FProp.Idents = &Map;
+        FProp.IdentsStreamed = Streamed;
         return *this;
     }
 

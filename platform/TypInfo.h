@@ -105,6 +105,7 @@ struct TPropInfo {
     const TClassInfo &(*PropClass)() = nullptr;       // sub-objects and references: declared class
     const std::type_info *EventSignature = nullptr;   // events
     const TIdentMap *Idents = nullptr;                // integers with named values
+    bool IdentsStreamed = true;                       // form streams carry the names too
 
     // Ordinals (integer, boolean, enumeration, set bits, colour) and floats may have a default;
     // a property without one is always stored. Strings are stored when not empty.

@@ -198,7 +198,7 @@ void TWriter::WriteOrdinal(TPersistent *Instance, const TPropInfo &Prop)
     }
     default: {
         String Ident;
-        if (Prop.Idents && IntToIdent(*Prop.Idents, Value, Ident))
+        if (Prop.Idents && Prop.IdentsStreamed && IntToIdent(*Prop.Idents, Value, Ident))
             return FDriver.WriteIdent(Ident);
         return FDriver.WriteInteger(Value);
     }

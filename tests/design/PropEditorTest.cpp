@@ -123,6 +123,24 @@ TEST_F(PropEditorTest, EnumerationsAndBooleansOfferTheirNamesInADropDown)
     EXPECT_FALSE(Label->Transparent());
 }
 
+TEST_F(PropEditorTest, CursorsAndCharsetsOfferTheirNames)
+{
+    const std::vector<String> Cursors = PropValueNames(Label, "Cursor");
+    ASSERT_EQ(Cursors.size(), 23u);
+    EXPECT_EQ(Cursors.front(), "crDefault");
+    EXPECT_NE(std::find(Cursors.begin(), Cursors.end(), "crHandPoint"), Cursors.end());
+    EXPECT_EQ(PropValueNames(Label, "DragCursor"), Cursors);
+
+    Editor->Bind(Label, "Cursor");
+    EXPECT_EQ(Editor->Text(), "crDefault");
+    EXPECT_TRUE(Editor->Commit("crHandPoint"));
+    EXPECT_EQ(Label->Cursor(), crHandPoint);
+
+    const std::vector<String> Charsets = PropValueNames(Label, "Font.Charset");
+    EXPECT_NE(std::find(Charsets.begin(), Charsets.end(), "DEFAULT_CHARSET"), Charsets.end());
+    EXPECT_NE(std::find(Charsets.begin(), Charsets.end(), "OEM_CHARSET"), Charsets.end());
+}
+
 TEST_F(PropEditorTest, ColoursReferencesAndRegisteredListsOfferValues)
 {
     Editor->Bind(Label, "Font.Color");
