@@ -9,6 +9,7 @@
 #include "Forms.h"
 #include "ImgList.h"
 #include "Menus.h"
+#include "Notebook.h"
 #include "StdCtrls.h"
 #include "Tabs.h"
 #include "Timer.h"
@@ -35,7 +36,7 @@ void RegisterStandardClasses()
             &TPageControl::StaticClass(), &TTabSheet::StaticClass(), &TTreeView::StaticClass(),
             &TProgressBar::StaticClass(), &TTrackBar::StaticClass(), &TStatusBar::StaticClass(),
             // the older controls
-            &TTabSet::StaticClass(), &THeader::StaticClass(),
+            &TTabSet::StaticClass(), &THeader::StaticClass(), &TNotebook::StaticClass(), &TPage::StaticClass(),
             // graphics held in pictures
             &TBitmap::StaticClass(), &TPngImage::StaticClass(), &TJPEGImage::StaticClass(),
             &TPortablePixmap::StaticClass(), &TPicture::StaticClass(), &TFont::StaticClass(),

@@ -22,7 +22,7 @@ const char *const ControlClasses[] = {
     "TLabel", "TEdit", "TMemo", "TButton", "TCheckBox", "TRadioButton", "TListBox", "TComboBox", "TScrollBar",
     "TGroupBox", "TRadioGroup", "TPanel", "TPaintBox", "TBevel", "TStaticText", "TPageControl", "TTabSheet",
     "TTreeView", "TProgressBar", "TTrackBar", "TStatusBar", "TDCFormFill", "TForm", "TBitBtn", "TSpeedButton",
-    "TImage", "TShape", "TTabSet", "THeader",
+    "TImage", "TShape", "TTabSet", "THeader", "TNotebook",
 };
 
 std::unique_ptr<TComponent> Create(const char *ClassName, TComponent *Owner = nullptr)

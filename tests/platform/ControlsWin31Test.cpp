@@ -1,7 +1,8 @@
-// The older controls: tab sets and headers stream, answer the mouse and draw their parts.
+// The older controls: tab sets, headers and notebooks stream, answer the mouse and draw their parts.
 #include "platform/ExtCtrls.h"
 #include "platform/Filer.h"
 #include "platform/Forms.h"
+#include "platform/Notebook.h"
 #include "platform/ObjectText.h"
 #include "platform/Tabs.h"
 
@@ -129,4 +130,86 @@ TEST(ControlsWin31, AHeaderWidthOutOfRangeIsRefused)
     } catch (const EReadError &E) {
         EXPECT_NE(E.Message().find("Section width out of range"), String::npos) << E.Message();
     }
+}
+
+TEST(ControlsWin31, NotebookPagesFollowTheListAndOnlyTheChosenOneShows)
+{
+    TForm F(nullptr);
+    auto *Book = new TNotebook(&F);
+    Book->SetParent(&F);
+    EXPECT_EQ(Book->Pages()->Text(), "Default\r\n");
+    Book->Pages()->SetText("One\r\nTwo\r\nThree\r\n");
+    ASSERT_EQ(Book->PageCount(), 3);
+    EXPECT_EQ(Book->PageIndex(), 0);
+    int Changes = 0;
+    Book->OnPageChanged = TNotifyEvent(nullptr, [&](TObject *) { ++Changes; });
+    Book->SetActivePage("three");
+    EXPECT_EQ(Book->PageIndex(), 2);
+    EXPECT_EQ(Changes, 1);
+    EXPECT_TRUE(Book->Page(2)->Visible());
+    EXPECT_FALSE(Book->Page(0)->Visible());
+    Book->SetPageIndex(7);           // out of range: ignored
+    Book->SetActivePage("Missing");
+    EXPECT_EQ(Book->PageIndex(), 2);
+    EXPECT_EQ(Changes, 1);
+
+    // Deleting a line removes its page with what it holds; the page shown stays.
+    auto *Label = new TLabel(&F);
+    Label->SetName("OnFirstPage");
+    Label->SetParent(Book->Page(0));
+    TPage *Three = Book->Page(2);
+    Book->Pages()->Delete(0);
+    EXPECT_EQ(F.FindComponent("OnFirstPage"), nullptr);
+    EXPECT_EQ(Book->Pages()->Text(), "Two\r\nThree\r\n");
+    EXPECT_EQ(Book->Page(Book->PageIndex()), Three);
+    Book->Pages()->Insert(0, "Zero");
+    EXPECT_EQ(Book->Page(Book->PageIndex()), Three);
+    EXPECT_EQ(Book->ActivePage(), "Three");
+    EXPECT_THROW(Book->Pages()->Insert(9, "x"), EStringListError);
+    EXPECT_THROW(Book->Page(3), EListError);
+    Book->Pages()->Clear();
+    EXPECT_EQ(Book->PageIndex(), -1);
+    EXPECT_EQ(Book->ActivePage(), "");
+}
+
+TEST(ControlsWin31, NotebookPagesAndTheirControlsRoundTripThroughTheTextForm)
+{
+    TForm F(nullptr);
+    auto *Book = new TNotebook(&F);
+    Book->SetName("Notebook1");
+    Book->SetParent(&F);
+    Book->Pages()->SetText("Intro\r\nPrices\r\n");
+    Book->SetPageIndex(1);
+    auto *Label = new TLabel(&F);
+    Label->SetName("Price");
+    Label->SetParent(Book->Page(1));
+    std::unique_ptr<TForm> G = ThroughText(F);
+    auto *Book2 = static_cast<TNotebook *>(G->FindComponent("Notebook1"));
+    ASSERT_NE(Book2, nullptr);
+    EXPECT_EQ(Book2->Pages()->Text(), "Intro\r\nPrices\r\n");   // the default page is not kept
+    EXPECT_EQ(Book2->PageIndex(), 1);
+    EXPECT_EQ(Book2->ActivePage(), "Prices");
+    EXPECT_TRUE(Book2->Page(1)->Visible());
+    EXPECT_FALSE(Book2->Page(0)->Visible());
+    auto *Label2 = static_cast<TControl *>(G->FindComponent("Price"));
+    ASSERT_NE(Label2, nullptr);
+    EXPECT_EQ(Label2->Parent(), Book2->Page(1));
+}
+
+TEST(ControlsWin31, ANotebookPageIndexBeyondItsPagesIsClampedWhenRead)
+{
+    const String Text = "object F: TForm\n  object N: TNotebook\n    PageIndex = 40\n"
+                        "    object TPage\n      Caption = 'A'\n    end\n"
+                        "    object TPage\n      Caption = 'B'\n    end\n  end\nend\n";
+    TBytesStream In(Text.data(), int64_t(Text.size()));
+    TMemoryStream Binary;
+    ObjectTextToBinary(In, Binary);
+    Binary.SetPosition(0);
+    TForm F(nullptr);
+    ReadComponentFromStream(Binary, &F);
+    auto *Book = static_cast<TNotebook *>(F.FindComponent("N"));
+    ASSERT_NE(Book, nullptr);
+    EXPECT_EQ(Book->PageCount(), 2);
+    EXPECT_EQ(Book->PageIndex(), 1);
+    EXPECT_EQ(Book->ActivePage(), "B");
 }

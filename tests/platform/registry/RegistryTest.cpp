@@ -14,6 +14,7 @@ TEST(ClassRegistry, EveryPaletteClassIsFoundByNameInAProgramThatNeverNamesItsTyp
         "TBevel", "TStaticText", "TPaintBox", "TDCFormFill", "TPageControl", "TTabSheet", "TTreeView",
         "TProgressBar", "TTrackBar", "TStatusBar", "TTimer", "TMainMenu", "TPopupMenu", "TMenuItem",
         "TOpenDialog", "TSaveDialog", "TColorDialog", "TFontDialog", "TImageList", "TTabSet", "THeader",
+        "TNotebook", "TPage",
     };
     for (const char *Name : Names) {
         const TClassInfo *Class = GetClass(Name);
