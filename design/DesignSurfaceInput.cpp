@@ -49,12 +49,14 @@ bool TDesignSurface::IsDesignMsg(TControl *Sender, TMessage &Message)
 // ---- mouse ---------------------------------------------------------------------------------------------
 
 // The windowed control new components go into when Sender is clicked: Sender itself when it takes
-// controls, else the one it sits on.
+// controls, else the one it sits on. A container that a designed control holds as its own part
+// (a notebook's page) takes controls too.
 TWinControl *TDesignSurface::ContainerAt(TControl *Sender) const
 {
     for (TControl *C = Sender; C; C = C->Parent())
         if (auto *W = dynamic_cast<TWinControl *>(C);
-            W && (W == &FForm || (FDesigner.IsDesignable(W) && W->ControlStyle().Contains(csAcceptsControls))))
+            W && (W == &FForm || ((FDesigner.IsDesignable(W) || FDesigner.IsDesignable(W->Owner())) &&
+                                  W->ControlStyle().Contains(csAcceptsControls))))
             return W;
     return &FForm;
 }
@@ -97,6 +99,10 @@ void TDesignSurface::MouseDown(TControl *Sender, TPoint P, bool Shift, bool Ctrl
         FPlaceParent = ContainerAt(Sender);
         return;
     }
+    // A part of a designed control (a notebook's page) is clicked as that control.
+    if (auto *Whole = dynamic_cast<TControl *>(Sender->Owner());
+        Whole && !FDesigner.IsDesignable(Sender) && FDesigner.IsDesignable(Whole))
+        Sender = Whole;
     if (!FDesigner.IsDesignable(Sender)) {
         StartRubber(&FForm, Shift);
         return;

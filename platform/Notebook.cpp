@@ -44,13 +44,45 @@ public:
         while (Count() > 0)
             Delete(Count() - 1);
     }
-    // Moves the pages themselves, with what they hold.
+    // Assigning captions renames the pages there are, keeping what they hold, and adds or removes
+    // pages at the end.
+    void Assign(TPersistent *Source) override
+    {
+        auto *Other = dynamic_cast<TStrings *>(Source);
+        if (!Other)
+            return TStrings::Assign(Source);
+        const std::vector<String> Captions = [&] {
+            std::vector<String> L;   // read first: Source may be this list
+            for (int I = 0; I < Other->Count(); ++I)
+                L.push_back(Other->Get(I));
+            return L;
+        }();
+        while (Count() > int(Captions.size()))
+            Delete(Count() - 1);
+        for (int I = 0; I < int(Captions.size()); ++I)
+            if (I < Count())
+                Put(I, Captions[size_t(I)]);
+            else
+                Insert(I, Captions[size_t(I)]);
+    }
+    // Exchange and Move reorder the pages themselves, with what they hold; the page shown stays.
     void Exchange(int Index1, int Index2) override
     {
         FNotebook.Page(Index1);   // range checks
         FNotebook.Page(Index2);
+        TPage *Shown = FNotebook.ShownPage();
         std::swap(FNotebook.FPages[size_t(Index1)], FNotebook.FPages[size_t(Index2)]);
-        FNotebook.ShowActivePage();
+        FNotebook.KeepShown(Shown);
+    }
+    void Move(int CurIndex, int NewIndex) override
+    {
+        TPage *Page = FNotebook.Page(CurIndex);
+        CheckIndex(NewIndex, Count());
+        TPage *Shown = FNotebook.ShownPage();
+        std::vector<TPage *> &L = FNotebook.FPages;
+        L.erase(L.begin() + CurIndex);
+        L.insert(L.begin() + NewIndex, Page);
+        FNotebook.KeepShown(Shown);
     }
 
 private:
@@ -161,7 +193,8 @@ void TNotebook::SetPageIndex(int Value)
 
 String TNotebook::ActivePage() const
 {
-    return FPageIndex >= 0 && FPageIndex < PageCount() ? FPages[size_t(FPageIndex)]->Caption() : String();
+    TPage *Shown = ShownPage();
+    return Shown ? Shown->Caption() : String();
 }
 
 void TNotebook::SetActivePage(const String &Value)
@@ -169,14 +202,27 @@ void TNotebook::SetActivePage(const String &Value)
     SetPageIndex(FAccess->IndexOf(Value));
 }
 
+TPage *TNotebook::ShownPage() const
+{
+    return FPageIndex >= 0 && FPageIndex < PageCount() ? FPages[size_t(FPageIndex)] : nullptr;
+}
+
+void TNotebook::KeepShown(TPage *Shown)
+{
+    if (Shown)
+        FPageIndex = int(std::find(FPages.begin(), FPages.end(), Shown) - FPages.begin());
+    ShowActivePage();
+}
+
 void TNotebook::ShowActivePage()
 {
-    for (int I = 0; I < PageCount(); ++I)
-        if (I != FPageIndex)
-            FPages[size_t(I)]->SetVisible(false);
-    if (FPageIndex >= 0 && FPageIndex < PageCount()) {
-        FPages[size_t(FPageIndex)]->SetVisible(true);
-        FPages[size_t(FPageIndex)]->BringToFront();
+    TPage *Shown = ShownPage();
+    for (TPage *P : FPages)
+        if (P != Shown)
+            P->SetVisible(false);
+    if (Shown) {
+        Shown->SetVisible(true);
+        Shown->BringToFront();
     }
 }
 

@@ -48,6 +48,8 @@ private:
     TPage *InsertPage(int Index, const String &Caption);
     void PageAdded(TPage *Page);
     void PageRemoved(TControl *Page);
+    TPage *ShownPage() const;       // null without pages (or before Loaded clamps the index)
+    void KeepShown(TPage *Shown);   // after a reordering
     void ShowActivePage();
 
     std::vector<TPage *> FPages;

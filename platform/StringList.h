@@ -33,7 +33,7 @@ public:
     void Append(const String &S) { Add(S); }
     void AddStrings(const TStrings &Strings);
     virtual void Exchange(int Index1, int Index2);
-    void Move(int CurIndex, int NewIndex);
+    virtual void Move(int CurIndex, int NewIndex);
     virtual int IndexOf(std::string_view S) const;
     int IndexOfName(std::string_view Name) const;
     int IndexOfObject(const TObject *AObject) const;

@@ -7,6 +7,7 @@
 #include "design/PaletteWindow.h"
 #include "platform/Bitmap.h"
 #include "platform/ExtCtrls.h"
+#include "platform/Notebook.h"
 #include "platform/StdCtrls.h"
 #include "platform/Timer.h"
 
@@ -251,4 +252,26 @@ TEST_F(SurfaceTest, ComponentsWithoutAPlaceShowAsBoxesThatSelect)
     EXPECT_TRUE(Marks.empty());
     D.SetActive(false);
     EXPECT_EQ(Form.ControlCount(), 0);
+}
+
+// A notebook's pages belong to the notebook: a click on one selects the notebook, and what is
+// placed on it goes onto the page shown.
+TEST_F(SurfaceTest, ANotebooksPageSelectsTheNotebookAndTakesWhatIsPlaced)
+{
+    auto *Book = static_cast<TNotebook *>(Place("TNotebook", {8, 8, 208, 158}));
+    Book->Pages()->SetText("One\r\nTwo\r\n");
+    Book->SetPageIndex(1);
+    D.ClearSelection();
+    TPage *Two = Book->Page(1);
+    Mouse(Two, WM_LBUTTONDOWN, {50, 50});
+    Mouse(Two, WM_LBUTTONUP, {50, 50});
+    EXPECT_EQ(D.Selection(), (std::vector<TComponent *>{Book}));
+
+    D.SetPlacingClass("TLabel");
+    Mouse(Two, WM_LBUTTONDOWN, {40, 40});
+    Mouse(Two, WM_LBUTTONUP, {40, 40});
+    auto *L = dynamic_cast<TLabel *>(Form.FindComponent("Label1"));
+    ASSERT_NE(L, nullptr);
+    EXPECT_EQ(L->Parent(), Two);
+    EXPECT_EQ(L->Owner(), &Form);
 }

@@ -165,6 +165,29 @@ TEST(ControlsWin31, NotebookPagesFollowTheListAndOnlyTheChosenOneShows)
     Book->Pages()->Insert(0, "Zero");
     EXPECT_EQ(Book->Page(Book->PageIndex()), Three);
     EXPECT_EQ(Book->ActivePage(), "Three");
+    // Moving or exchanging lines moves the pages with what they hold.
+    auto *OnTwo = new TLabel(&F);
+    OnTwo->SetParent(Book->Page(1));
+    Book->Pages()->Move(1, 2);
+    EXPECT_EQ(Book->Pages()->Text(), "Zero\r\nThree\r\nTwo\r\n");
+    EXPECT_EQ(OnTwo->Parent(), Book->Page(2));
+    EXPECT_EQ(Book->ActivePage(), "Three");
+    EXPECT_TRUE(Three->Visible());
+    Book->Pages()->Exchange(0, 2);
+    EXPECT_EQ(Book->Pages()->Text(), "Two\r\nThree\r\nZero\r\n");
+    EXPECT_EQ(OnTwo->Parent(), Book->Page(0));
+    // New captions rename the pages there are, keeping what they hold.
+    TStringList Captions;
+    Captions.SetText("A\r\nB\r\nC\r\nD\r\n");
+    Book->SetPages(&Captions);
+    EXPECT_EQ(Book->Pages()->Text(), Captions.Text());
+    EXPECT_EQ(OnTwo->Parent(), Book->Page(0));
+    Captions.SetText("Only\r\n");
+    Book->SetPages(&Captions);
+    EXPECT_EQ(Book->Pages()->Text(), "Only\r\n");
+    EXPECT_EQ(OnTwo->Parent(), Book->Page(0));
+    EXPECT_EQ(Book->PageIndex(), 0);
+    Book->Pages()->Add("Second");
     EXPECT_THROW(Book->Pages()->Insert(9, "x"), EStringListError);
     EXPECT_THROW(Book->Page(3), EListError);
     Book->Pages()->Clear();
