@@ -21,6 +21,11 @@ bool RegisterCliCommand(CliCommand Command);
 // Prints "usage: plakora-cli NAME USAGE" to stderr and answers 2.
 int CliUsageError(const std::string &Name);
 
+class TMemoryStream;
+// Writes Data to OutFile, or to standard output when OutFile is empty, and answers the exit code;
+// a file that cannot be written is reported as "plakora-cli NAME: why".
+int WriteCliOutput(const std::string &Name, TMemoryStream &Data, const std::string &OutFile);
+
 #define PLAKORA_CLI_CONCAT2(a, b) a##b
 #define PLAKORA_CLI_CONCAT(a, b) PLAKORA_CLI_CONCAT2(a, b)
 #define PLAKORA_CLI_COMMAND(...) \

@@ -33,18 +33,7 @@ int Dump(const std::vector<std::string> &Args)
         return 1;
     TMemoryStream Text;
     ProjectToText(Text, Project.Script, ProjectFrames(Project));
-    if (Args.size() == 2) {
-        try {
-            Text.SaveToFile(Args[1]);
-        } catch (const EStreamError &E) {
-            std::cerr << "plakora-cli dump: " << E.Message() << '\n';
-            return 1;
-        }
-        return 0;
-    }
-    std::cout.write(reinterpret_cast<const char *>(Text.Memory()), std::streamsize(Text.Size()));
-    std::cout.flush();
-    return std::cout ? 0 : 1;
+    return WriteCliOutput("dump", Text, Args.size() == 2 ? Args[1] : std::string());
 }
 
 } // namespace

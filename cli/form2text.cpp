@@ -29,18 +29,12 @@ int FormToText(const std::vector<std::string> &Args)
         else
             Input.LoadFromFile(In);
         ObjectResourceToText(Input, Text);
-        if (Args.size() == 2) {
-            Text.SaveToFile(Args[1]);
-            return 0;
-        }
     } catch (const EStreamError &E) {
-        // Reading, damaged data and writing all land here; the message says which.
+        // Reading and damaged data land here; the message says which.
         std::cerr << "plakora-cli form2text: " << (In == "-" ? "stdin" : In) << ": " << E.Message() << '\n';
         return 1;
     }
-    std::cout.write(reinterpret_cast<const char *>(Text.Memory()), std::streamsize(Text.Size()));
-    std::cout.flush();
-    return std::cout ? 0 : 1;
+    return WriteCliOutput("form2text", Text, Args.size() == 2 ? Args[1] : std::string());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // plakora-cli: the program's library code without a window.
 #include "CliCommand.h"
 
+#include "platform/Streams.h"
 #include "platform/SysUtils.h"
 
 #include <algorithm>
@@ -37,6 +38,22 @@ int CliUsageError(const std::string &Name)
     const CliCommand *C = FindCommand(Name);
     std::cerr << "usage: plakora-cli " << Name << ' ' << (C ? C->Usage : std::string()) << '\n';
     return 2;
+}
+
+int WriteCliOutput(const std::string &Name, TMemoryStream &Data, const std::string &OutFile)
+{
+    if (!OutFile.empty()) {
+        try {
+            Data.SaveToFile(OutFile);
+        } catch (const EStreamError &E) {
+            std::cerr << "plakora-cli " << Name << ": " << E.Message() << '\n';
+            return 1;
+        }
+        return 0;
+    }
+    std::cout.write(reinterpret_cast<const char *>(Data.Memory()), std::streamsize(Data.Size()));
+    std::cout.flush();
+    return std::cout ? 0 : 1;
 }
 
 static int Help()

@@ -65,4 +65,9 @@ TEST(FormCli, ExitCodesForBadInputAndWrongUsage)
 
     EXPECT_EQ(RunCli("text2form").Status, 2);
     EXPECT_EQ(RunCli("form2text /nonexistent/file.bin").Status, 1);
+
+    // An output file that cannot be written is a failure that names it.
+    const TCliRun Unwritable = RunCli("form2text " + Data + "AllKinds.bin /nonexistent/dir/out.txt");
+    EXPECT_EQ(Unwritable.Status, 1);
+    EXPECT_NE(Unwritable.Output.find("/nonexistent/dir/out.txt"), std::string::npos) << Unwritable.Output;
 }
