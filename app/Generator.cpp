@@ -138,7 +138,7 @@ void TBannerGenerator::Finish()
         if (FHost.ChooseGifFile(Name)) {
             TMemoryStream Bytes;
             FGif->SaveToStream(Bytes);
-            SaveFileReplacing(Name, Bytes.Bytes());
+            Bytes.SaveToFile(Name);
             FFileName = Name;
             FOutcome = TGenerateOutcome::Saved;
         }

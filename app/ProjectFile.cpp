@@ -1,13 +1,8 @@
 #include "ProjectFile.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <filesystem>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 TProjectFrames ProjectFrames(const TProject &Project)
 {
@@ -117,83 +112,9 @@ TProjectReadResult OpenProjectFile(const String &FileName, TProject &Out, String
     return ReadProject(*File, Out, Error);
 }
 
-// ---- Saving through a temporary file ------------------------------------------------------------
-
-namespace {
-
-String SystemError(const String &What, const String &FileName)
-{
-    return What + " \"" + FileName + "\": " + std::strerror(errno);
-}
-
-// The file a save replaces: a symbolic link is followed, so the link stays a link.
-std::filesystem::path SaveTarget(const String &FileName)
-{
-    std::error_code Ec;
-    const std::filesystem::path Path(FileName);
-    if (std::filesystem::is_symlink(Path, Ec)) {
-        const auto Real = std::filesystem::weakly_canonical(Path, Ec);
-        if (!Ec)
-            return Real;
-    }
-    return Path;
-}
-
-// The permissions of the file being replaced, or those of a new file.
-mode_t SaveMode(const std::filesystem::path &Target)
-{
-    struct stat St;
-    if (::stat(Target.c_str(), &St) == 0)
-        return St.st_mode & 07777;
-    const mode_t Mask = ::umask(0);
-    ::umask(Mask);
-    return 0666 & ~Mask;
-}
-
-void WriteAll(int Fd, const uint8_t *Data, size_t Size, const String &FileName)
-{
-    while (Size > 0) {
-        const ssize_t N = ::write(Fd, Data, Size);
-        if (N < 0 && errno == EINTR)
-            continue;
-        if (N <= 0)
-            throw EWriteError(SystemError("Cannot write file", FileName));
-        Data += N;
-        Size -= size_t(N);
-    }
-}
-
-} // namespace
-
-void SaveFileReplacing(const String &FileName, const std::vector<uint8_t> &Data)
-{
-    const std::filesystem::path Target = SaveTarget(FileName);
-    const std::filesystem::path Folder = Target.has_parent_path() ? Target.parent_path() : ".";
-    std::string Temp = (Folder / ("." + Target.filename().string() + ".XXXXXX")).string();
-    const int Fd = ::mkstemp(Temp.data());
-    if (Fd < 0)
-        throw EFCreateError(SystemError("Cannot create file", FileName));
-    bool Open = true;
-    try {
-        WriteAll(Fd, Data.data(), Data.size(), FileName);
-        if (::fchmod(Fd, SaveMode(Target)) != 0 || ::fsync(Fd) != 0)
-            throw EWriteError(SystemError("Cannot write file", FileName));
-        Open = false;
-        if (::close(Fd) != 0)
-            throw EWriteError(SystemError("Cannot write file", FileName));
-        if (::rename(Temp.c_str(), Target.c_str()) != 0)
-            throw EWriteError(SystemError("Cannot replace file", FileName));
-    } catch (...) {
-        if (Open)
-            ::close(Fd);
-        ::unlink(Temp.c_str());
-        throw;
-    }
-}
-
 void SaveProjectFile(const String &FileName, const String &Script, const TProjectFrames &Frames)
 {
     TMemoryStream Bytes;
     WriteProject(Bytes, Script, Frames);
-    SaveFileReplacing(FileName, Bytes.Bytes());
+    Bytes.SaveToFile(FileName);
 }

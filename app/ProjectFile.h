@@ -55,10 +55,6 @@ TProjectReadResult ReadProject(TStream &File, TProject &Out, String *Error = nul
 // when the file cannot be made, EWriteError when writing fails) with the reason.
 void SaveProjectFile(const String &FileName, const String &Script, const TProjectFrames &Frames);
 
-// Writes Data to a new file beside FileName and renames it over FileName once all of it is on
-// disk; on failure the new file is removed and FileName is untouched. Raises as SaveProjectFile.
-void SaveFileReplacing(const String &FileName, const std::vector<uint8_t> &Data);
-
 // Opens FileName and reads it with ReadProject; a file that cannot be opened is ReadError.
 TProjectReadResult OpenProjectFile(const String &FileName, TProject &Out, String *Error = nullptr);
 

@@ -188,7 +188,7 @@ int Encode(const std::vector<std::string> &Args)
         Gif.Optimize({ooCrop, ooMerge, ooCleanup}, O.Reduction, O.Dither, O.Bits);
     if (O.Rle)
         Gif.Compression = gcRLE;
-    // Encoded in memory first, so a failure leaves no half-written file behind.
+    // Encoded in memory first; the output is replaced only by the complete file.
     TMemoryStream Data;
     Gif.SaveToStream(Data);
     Data.SaveToFile(O.Output);

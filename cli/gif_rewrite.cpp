@@ -3,8 +3,6 @@
 
 #include "gif/GIFImage.h"
 
-#include <cstdio>
-#include <filesystem>
 #include <iostream>
 
 namespace {
@@ -17,15 +15,7 @@ int GifRewrite(const std::vector<std::string> &Args)
     Image.OnWarning = [](const void *, TGIFSeverity, const String &M) { std::cerr << "warning: " << M << '\n'; };
     Image.LoadFromFile(Args[0]);
     Image.Compression = Args.size() == 3 ? gcRLE : gcLZW;
-    // Written beside the target first, so a failure leaves an existing file untouched.
-    const std::string Temporary = Args[1] + ".tmp";
-    try {
-        Image.SaveToFile(Temporary);
-        std::filesystem::rename(Temporary, Args[1]);
-    } catch (...) {
-        std::remove(Temporary.c_str());
-        throw;
-    }
+    Image.SaveToFile(Args[1]); // replaces an existing file only once the new one is complete
     return 0;
 }
 

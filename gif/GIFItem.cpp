@@ -12,8 +12,9 @@ void TGIFItem::Warning(TGIFSeverity Severity, const String &Message)
 
 void TGIFItem::SaveToFile(const String &FileName)
 {
-    TFileStream Stream(FileName, fmCreate);
-    SaveToStream(Stream);
+    TMemoryStream Data;
+    SaveToStream(Data);
+    Data.SaveToFile(FileName);
 }
 
 void TGIFItem::LoadFromFile(const String &FileName)

@@ -169,8 +169,10 @@ void TGraphic::LoadFromFile(const String &FileName)
 
 void TGraphic::SaveToFile(const String &FileName)
 {
-    TFileStream Stream(FileName, fmCreate);
-    SaveToStream(Stream);
+    // Encoded in full first: the file is replaced only by a complete picture.
+    TMemoryStream Data;
+    SaveToStream(Data);
+    Data.SaveToFile(FileName);
 }
 
 void TGraphic::DefineProperties(TFiler &Filer)

@@ -1,5 +1,7 @@
 #include "Streams.h"
 
+#include "SafeFile.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -159,10 +161,10 @@ void TMemoryStream::LoadFromFile(const String &FileName)
     LoadFromStream(F);
 }
 
+// Through a temporary file beside the target (SafeFile.h): a failure leaves the old file as it was.
 void TMemoryStream::SaveToFile(const String &FileName)
 {
-    TFileStream F(FileName, fmCreate);
-    SaveToStream(F);
+    SafeReplaceFile(FileName, FData.data(), FData.size());
 }
 
 // ---- TFileStream

@@ -279,8 +279,9 @@ void TStrings::LoadFromFile(const String &FileName)
 
 void TStrings::SaveToFile(const String &FileName) const
 {
-    TFileStream Stream(FileName, fmCreate);
-    SaveToStream(Stream);
+    TMemoryStream Data;
+    SaveToStream(Data);
+    Data.SaveToFile(FileName);
 }
 
 void TStrings::Assign(TPersistent *Source)
