@@ -70,16 +70,10 @@ void SetUpDesigner(TBannerForm &Form, TDreamDesigner &D)
     D.OnSelectionChange = TNotifyEvent(&Form, &TBannerForm::DreamDesignerSelectionChange);
     D.OnKeyDown = TKeyEvent(&Form, &TBannerForm::DreamDesignerKeyDown);
     // Undo snapshots are written against a fresh banner form, as frame states are.
-    D.OnCreateReference = []() -> TComponent * {
-        TBannerForm *Saved = BannerForm;
-        auto *Ref = new TBannerForm(nullptr);
-        BannerForm = Saved;
-        return Ref;
-    };
+    D.OnCreateReference = []() -> TComponent * { return new TBannerForm(nullptr); };
 }
 
-// Makes the fresh banner form a state is written against or read onto; BannerForm names it
-// while it is being made, as every constructor does.
+// Makes the fresh banner form a state is written against or read onto.
 std::unique_ptr<TBannerForm> NewReference()
 {
     return std::make_unique<TBannerForm>(nullptr);
@@ -109,7 +103,6 @@ TBannerForm::TBannerForm(TComponent *AOwner) : TForm(AOwner)
     OnCreate = TNotifyEvent(this, &TBannerForm::FormCreate);
     DreamDesigner = new TDreamDesigner(this);
     SetUpDesigner(*this, *DreamDesigner);
-    BannerForm = this;
     DoCreate();
 }
 
@@ -137,19 +130,14 @@ void TBannerForm::ClearBanner()
 
 void TBannerForm::SaveBannerState(TStream &Stream)
 {
-    {
-        std::unique_ptr<TBannerForm> Reference = NewReference();
-        BannerForm = this;
-        DreamDesigner->SaveToStream(Stream, "T" + Name(), Reference.get());
-    }
-    BannerForm = this;
+    std::unique_ptr<TBannerForm> Reference = NewReference();
+    DreamDesigner->SaveToStream(Stream, "T" + Name(), Reference.get());
     RefreshEditMenu();
 }
 
 void TBannerForm::LoadBannerState(TStream &Stream)
 {
     std::unique_ptr<TBannerForm> Reference = NewReference();
-    BannerForm = this;
     try {
         DreamDesigner->LoadFromStream(Stream, Reference.get());
     } catch (...) {

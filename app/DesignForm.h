@@ -22,7 +22,8 @@ struct TEditMenuState {
 class TBannerForm : public TForm {
     PLAKORA_CLASS(TBannerForm, TForm)
 public:
-    // Sets BannerForm to the new form.
+    // Leaves BannerForm alone: the program's banner form is named where it is made
+    // (Application->CreateForm), while fresh forms made to stream against are never named.
     explicit TBannerForm(TComponent *AOwner);
     ~TBannerForm() override;
 
@@ -31,10 +32,10 @@ public:
     // Destroys every component the form owns except DreamDesigner.
     void ClearBanner();
     // Writes the frame state: a form resource named "T" + the form's name, holding the form as a
-    // descendant of a freshly made banner form. BannerForm names this form afterwards.
+    // descendant of a freshly made banner form.
     void SaveBannerState(TStream &Stream);
     // Reads a frame state (with or without resource header) from the stream's position onto this
-    // form, replacing its components. BannerForm names this form afterwards.
+    // form, replacing its components.
     void LoadBannerState(TStream &Stream);
     // After a paste: the first pasted component whose name contains "designer" (any case) is
     // taken out and destroyed, so a designer copied along from elsewhere never stays.
@@ -56,5 +57,6 @@ public:
     void GetChildren(const TGetChildProc &Proc, TComponent *Root) override;
 };
 
-// The banner form the program works with; every TBannerForm constructor sets it.
+// The banner form the program works with (set by Application->CreateForm; a destroyed form
+// clears it).
 extern TBannerForm *BannerForm;

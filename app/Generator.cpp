@@ -81,7 +81,8 @@ void TBannerGenerator::Step()
     try {
         FHost.SetProgressPosition(FHost.ProgressPosition() + 1);
         FHost.SetDesignerActive(false);
-        FHost.SelectFrame(FGenerateIndex);
+        if (!ShowFrame())
+            return;
         TForm *Banner = FHost.Banner();
         Banner->SetActiveControl(nullptr); // no focus mark in the image
         Banner->Repaint();
@@ -97,6 +98,20 @@ void TBannerGenerator::Step()
         throw;
     }
     FHost.ProcessMessages();
+}
+
+// Shows the frame of this step; one that cannot be stored or loaded ends the run, as the banner
+// would not show it.
+bool TBannerGenerator::ShowFrame()
+{
+    try {
+        FHost.SelectFrame(FGenerateIndex);
+    } catch (const std::exception &E) {
+        FHost.ShowMessage("Frame " + std::to_string(FGenerateIndex + 1) + ": " + E.what());
+        Abort();
+        return false;
+    }
+    return true;
 }
 
 // Calls GenerateFrame; false when the run ended meanwhile (Stop, or a script that cannot run).

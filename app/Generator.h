@@ -25,7 +25,8 @@ public:
 
     virtual int FrameCount() = 0;
     // The frame switch to list entry Index: stores the banner form's state into the frame shown
-    // before and loads this one (leaving the designer off while generating).
+    // before and loads this one (leaving the designer off while generating). Raises when the
+    // frame cannot be stored or loaded.
     virtual void SelectFrame(int Index) = 0;
     // The display time of entry Index in milliseconds.
     virtual int FramePeriod(int Index) = 0;
@@ -79,6 +80,7 @@ private:
     void Start();
     void Abort();
     void CleanUp();
+    bool ShowFrame();
     bool RunScript(unsigned Run);
     void Capture();
     void Finish();

@@ -81,6 +81,7 @@ void TMainForm::Timer2Timer(TObject *)
     if (InTick)
         return;
     InTick = true;
+    // Every failure ends here, shown to the user: nothing may escape into the toolkit's loop.
     try {
         if (Generating())
             Generator->Step();
@@ -88,9 +89,10 @@ void TMainForm::Timer2Timer(TObject *)
             PlaybackStep();
         else
             GeometrySync();
+    } catch (const std::exception &E) {
+        Application->HandleException(this, E);
     } catch (...) {
-        InTick = false;
-        throw;
+        Application->HandleException(this, Exception("Unknown error in the timer"));
     }
     InTick = false;
 }
@@ -109,7 +111,7 @@ void TMainForm::New1Click(TObject *)
         BannerForm->DreamDesigner->SetActive(false);
         BannerForm->Hide();
     }
-    CurrentNode = nullptr;
+    FrameSwitch.Forget();
     DuplicateFrameButton->SetEnabled(false);
     Modified = true;
 }
@@ -210,10 +212,7 @@ void TMainForm::GeometrySync()
 {
     if (!BannerForm || !BannerForm->Visible())
         return;
-    SavedTop = BannerForm->Top();
-    SavedLeft = BannerForm->Left();
-    SavedHeight = BannerForm->Height();
-    SavedWidth = BannerForm->Width();
+    FrameSwitch.Place = {BannerForm->Left(), BannerForm->Top(), BannerForm->Width(), BannerForm->Height()};
     BindBannerEditors();
 }
 

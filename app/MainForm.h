@@ -9,6 +9,7 @@
 // MainFormGenerate.cpp (Create, through the generator).
 #pragma once
 
+#include "FrameSwitch.h"
 #include "Generator.h"
 
 #include "platform/ComCtrls.h"
@@ -22,6 +23,7 @@
 
 #include <memory>
 
+class TBannerForm;
 class TDCMemo;
 class TDCPropEditor;
 class TDCScripter;
@@ -33,6 +35,7 @@ class TSyntaxParser;
 constexpr unsigned TickInterval = 55;
 
 class TMainForm;
+extern TBannerForm *BannerForm;
 
 // The main window as Create sees it: its frame list, banner form, progress bar, Create button,
 // GIF save dialog and script engine.
@@ -103,11 +106,11 @@ public:
     TRVStyle RVStyle1;
 
     // ---- state ------------------------------------------------------------------------------
-    TTreeNode *CurrentNode = nullptr;     // the entry whose frame is on the banner form
+    // Moves frames on and off the banner form; knows the frame on it and the form's place.
+    TFrameSwitch FrameSwitch{BannerForm};
     bool FormCreated = false;             // the ad set-up ran; painting does nothing before
     bool Playing = false;
     int32_t PlayRemaining = 0;            // ms left for the frame on screen during playback
-    int32_t SavedLeft = 0, SavedTop = 0, SavedWidth = 0, SavedHeight = 0;
     bool Modified = false;
     // Create: the run in progress, its GIF document and the capture of frame 0 (Generator.h).
     std::unique_ptr<TBannerGenerator> Generator;
@@ -153,6 +156,9 @@ public:
     static TFrame *FrameOf(const TTreeNode *Node);
     int FrameCount() const;
     TTreeNode *FrameNode(int Index) const;
+    // Selects Node and shows its frame through the frame switch, raising what the switch raised
+    // (the list's change event shows a failure and cannot pass it on).
+    void ShowFrame(TTreeNode *Node);
     // Exchanges the text and the frame of two entries.
     static void SwapNodes(TTreeNode *A, TTreeNode *B);
     // Deletes every entry with its frame; nothing is stored or shown on the way.
@@ -163,8 +169,8 @@ public:
     // otherwise "Error writing to file." was shown and the file there before is intact.
     bool SaveProject(const String &FileName);
     // Opens FileName as a new project (the steps after the dialog, without asking): answers
-    // false when the file was not a project file or could not be read in full (the message was
-    // shown); the frames read in full are in the list either way.
+    // false when the file was not a project file, could not be read in full or its first frame
+    // cannot be shown (the message was shown); the frames read in full are in the list either way.
     bool OpenProject(const String &FileName);
     // Options file: read into the seven editors, and written from them (failures are silent).
     String OptionsFileName() const;
@@ -192,9 +198,12 @@ private:
     TButton *AddButton(TWinControl *Parent, const char *Name, const String &Caption, int Left, int Top,
                        void (TMainForm::*Handler)(TObject *));
     void ShowSelectedFrame();
+    // Stores the banner form's state into its frame; false, with the error shown, when it fails.
+    bool StoreShownFrame();
     void BindBannerEditors();
     void BindOptionEditors();
-    void ShowFirstFrame();
+    // Shows the first frame of a project just read; false when its state cannot be loaded.
+    bool ShowFirstFrame();
     // "Lose changes?" when the project is modified: false when the user answered No.
     bool ConfirmLoseChanges();
 

@@ -45,8 +45,8 @@ void TMainForm::SwapNodes(TTreeNode *A, TTreeNode *B)
 void TMainForm::TreeViewDeletion(TObject *, TTreeNode *Node)
 {
     // A deleted entry can no longer receive the banner's state.
-    if (Node == CurrentNode)
-        CurrentNode = nullptr;
+    if (FrameOf(Node) == FrameSwitch.Shown())
+        FrameSwitch.Forget();
     delete FrameOf(Node);
     Node->SetData(nullptr);
 }
@@ -66,17 +66,17 @@ void TMainForm::TreeViewEdited(TObject *, TTreeNode *, String &S)
 void TMainForm::ClearFrameList()
 {
     // With nothing selected the deletions select no neighbour, so no frame is loaded on the way.
-    CurrentNode = nullptr;
+    FrameSwitch.Forget();
     TreeView->SetSelected(nullptr);
     TreeView->Items()->Clear();
-    CurrentNode = nullptr;
+    FrameSwitch.Forget();
 }
 
 // ---- the frame switch ----------------------------------------------------------------------------
 
 void TMainForm::TreeViewChange(TObject *, TTreeNode *)
 {
-    // Also runs from the list's own change event, so its failures end here, shown to the user.
+    // Runs from the list's own change event, so its failures end here, shown to the user.
     try {
         ShowSelectedFrame();
     } catch (const std::exception &E) {
@@ -92,32 +92,35 @@ void TMainForm::ShowSelectedFrame()
         return;
     }
     DuplicateFrameButton->SetEnabled(true);
-    if (TFrame *Shown = FrameOf(CurrentNode)) {
-        Shown->Stream->Clear();
-        BannerForm->SaveBannerState(*Shown->Stream);
-    }
-    BannerForm->ClearBanner();
     TFrame *Frame = FrameOf(S);
-    if (Frame->Stream->Size() > 0) {
-        Frame->Stream->SetPosition(0);
-        try {
-            BannerForm->LoadBannerState(*Frame->Stream);
-        } catch (...) {
-            // What was loaded is no frame's state: it must not be stored over any frame.
-            CurrentNode = nullptr;
-            throw;
-        }
-    }
-    CurrentNode = S;
+    FrameSwitch.Show(*Frame);
     PeriodEdit->SetText(PeriodText(Frame->Period));
-    BannerForm->Show();
     BannerForm->DreamDesigner->SetActive(!Generating());
-    if (SavedHeight != 0 && SavedWidth != 0) {
-        BannerForm->SetTop(SavedTop);
-        BannerForm->SetLeft(SavedLeft);
-        BannerForm->SetHeight(SavedHeight);
-        BannerForm->SetWidth(SavedWidth);
+}
+
+void TMainForm::ShowFrame(TTreeNode *Node)
+{
+    if (!Node || (TreeView->Selected() == Node && FrameSwitch.Shown() == FrameOf(Node)))
+        return;   // the banner holds this frame's live state
+    if (TreeView->Selected() != Node) {
+        // Selected without the list's change event, whose handler could not pass a failure on.
+        const TTVChangedEvent Change = TreeView->OnChange;
+        TreeView->OnChange = nullptr;
+        TreeView->SetSelected(Node);
+        TreeView->OnChange = Change;
     }
+    ShowSelectedFrame();
+}
+
+bool TMainForm::StoreShownFrame()
+{
+    try {
+        FrameSwitch.Store();
+    } catch (const std::exception &E) {
+        Application->HandleException(this, E);
+        return false;
+    }
+    return true;
 }
 
 // ---- the buttons -----------------------------------------------------------------------------------
@@ -125,8 +128,9 @@ void TMainForm::ShowSelectedFrame()
 void TMainForm::AddFrameButtonClick(TObject *)
 {
     TTreeNode *S = TreeView->Selected();
-    TreeViewChange(TreeView, S);   // stores the banner state of S
-    CurrentNode = nullptr;
+    if (!StoreShownFrame())
+        return;   // the banner's state would be lost
+    FrameSwitch.Forget();
     auto F = std::make_unique<TFrame>();
     if (S) {
         // The new entry goes before S and takes S's name and frame, so the new frame sits right
@@ -144,8 +148,9 @@ void TMainForm::AddFrameButtonClick(TObject *)
 void TMainForm::DuplicateFrameButtonClick(TObject *)
 {
     auto F = std::make_unique<TFrame>();
-    TreeViewChange(TreeView, TreeView->Selected());   // stores the banner state
-    CurrentNode = nullptr;
+    if (!StoreShownFrame())
+        return;   // the copy would not hold what the banner shows
+    FrameSwitch.Forget();
     TTreeNode *S = TreeView->Selected();
     if (!S)
         return;
@@ -168,7 +173,7 @@ void TMainForm::RemoveFrameButtonClick(TObject *)
     if (!S)
         return;
     Modified = true;
-    CurrentNode = nullptr;   // the banner state on screen is not stored anywhere
+    FrameSwitch.Forget();   // the banner state on screen is not stored anywhere
     S->Delete();             // the list selects a neighbour, and the switch shows it
 }
 

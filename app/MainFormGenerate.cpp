@@ -14,11 +14,11 @@ int TMainGeneratorLink::FrameCount()
     return F.FrameCount();
 }
 
-// Selecting the entry runs the frame switch; nothing happens when it is selected already, as
-// the banner then holds that frame's live state.
+// Selecting the entry runs the frame switch; nothing happens when its frame is shown already, as
+// the banner then holds that frame's live state. A frame that cannot be shown raises.
 void TMainGeneratorLink::SelectFrame(int Index)
 {
-    F.TreeView->SetSelected(F.FrameNode(Index));
+    F.ShowFrame(F.FrameNode(Index));
 }
 
 int TMainGeneratorLink::FramePeriod(int Index)

@@ -6,6 +6,7 @@
 #include "FramePeriod.h"
 #include "WebAddresses.h"
 
+#include "platform/Application.h"
 #include "platform/Shell.h"
 #include "richview/RVHelpTexts.h"
 
@@ -38,7 +39,14 @@ void TMainForm::PlaybackStep()
     if (!Next)
         Next = TreeView->Items()->GetFirstNode();
     PlayRemaining = FrameOf(Next)->Period;
-    TreeView->SetSelected(Next);   // the frame switch stores the shown frame and loads the next
+    try {
+        ShowFrame(Next);   // the frame switch stores the shown frame and loads the next
+    } catch (const std::exception &E) {
+        // A frame that cannot be stored or shown ends the playback.
+        Playing = false;
+        PlayButton->SetCaption("Play");
+        Application->HandleException(this, E);
+    }
 }
 
 // ---- help --------------------------------------------------------------------------------------------

@@ -32,8 +32,10 @@ void TMainForm::Save1Click(TObject *)
 
 bool TMainForm::SaveProject(const String &FileName)
 {
-    // Brings the banner form's state into the selected frame first.
-    TreeViewChange(TreeView, TreeView->Selected());
+    // Brings the banner form's state into its frame first; the state stays on the form, and so
+    // do the designer's undo and redo steps. A state that cannot be stored stops the save.
+    if (!StoreShownFrame())
+        return false;
     std::vector<std::pair<String, const TFrame *>> Frames;
     for (TTreeNode *Node = TreeView->Items()->GetFirstNode(); Node; Node = Node->GetNextSibling())
         Frames.emplace_back(Node->Text(), FrameOf(Node));
@@ -74,35 +76,28 @@ bool TMainForm::OpenProject(const String &FileName)
     DCMemo1->SetText(Project.Script);
     for (TProjectEntry &Entry : Project.Frames)
         TreeView->Items()->AddObject(nullptr, Entry.Name, Entry.Frame.release());
-    if (Result == TProjectReadResult::ReadError)
+    bool Complete = Result == TProjectReadResult::Ok;
+    if (!Complete)
         PlakoraMessage(ReadErrorMessage);
-    ShowFirstFrame();
+    if (!ShowFirstFrame() && Complete) {
+        PlakoraMessage(ReadErrorMessage);
+        Complete = false;
+    }
     Modified = false;
-    return Result == TProjectReadResult::Ok;
+    return Complete;
 }
 
-void TMainForm::ShowFirstFrame()
+bool TMainForm::ShowFirstFrame()
 {
     TTreeNode *First = TreeView->Items()->GetFirstNode();
     if (!First)
-        return;
+        return true;
     try {
-        BannerForm->ClearBanner();
-        TFrame *Frame = FrameOf(First);
-        if (Frame->Stream->Size() > 0) {
-            Frame->Stream->SetPosition(0);
-            BannerForm->LoadBannerState(*Frame->Stream);
-            // The first frame's place and size become the project's.
-            SavedTop = BannerForm->Top();
-            SavedLeft = BannerForm->Left();
-            SavedHeight = BannerForm->Height();
-            SavedWidth = BannerForm->Width();
-        }
+        FrameSwitch.Open(*FrameOf(First)); // the first frame's place and size become the project's
     } catch (const std::exception &) {
-        PlakoraMessage(ReadErrorMessage);
-        return;
+        return false;
     }
-    BannerForm->Show();
     BannerForm->DreamDesigner->SetActive(true);
     TreeView->SetSelected(First);
+    return true;
 }

@@ -1,10 +1,8 @@
-// plakora-cli render: runs Create on a project file in the designer's own main window, without
-// showing it, and writes the GIF.
+// plakora-cli render: runs Create on a project file through the headless generator host (the
+// frame switch and generator of the designer, without its windows) and writes the GIF.
 #include "CliCommand.h"
 
-#include "app/DesignForm.h"
-#include "app/MainForm.h"
-#include "platform/Application.h"
+#include "app/HeadlessBanner.h"
 #include "platform/Bitmap.h"
 #include "platform/DialogsHandler.h"
 #include "platform/Picture.h"
@@ -60,31 +58,24 @@ std::optional<TRenderOptions> ParseArguments(const std::vector<std::string> &Arg
     return O;
 }
 
-// Answers the window's dialogs as the user of a build pipeline would: the GIF save dialog with
-// the output name (replacing a file that is there), and every message box is printed.
+// Every message box is printed, as the user of a build pipeline needs it.
 class TRenderDialogs : public TDialogHandler {
 public:
-    explicit TRenderDialogs(const String &Output) : FOutput(Output), FOld(SetDialogHandler(this)) {}
+    TRenderDialogs() : FOld(SetDialogHandler(this)) {}
     ~TRenderDialogs() override { SetDialogHandler(FOld); }
 
     int MessageBox(const String &Text, const String &, int Flags) override
     {
         if ((Flags & MB_TYPEMASK) == MB_YESNO)
-            return IDYES; // the only question on the way: replace the output file
+            return IDYES; // no question is asked on the way; one would be answered Yes
         std::cerr << "plakora-cli render: " << Text << '\n';
         return IDOK;
     }
-    std::optional<String> FileName(const TFileDialogRequest &Request, int &) override
-    {
-        if (!Request.Save)
-            return std::nullopt;
-        return FOutput;
-    }
+    std::optional<String> FileName(const TFileDialogRequest &, int &) override { return std::nullopt; }
     std::optional<TFontChoice> Font(const TFontChoice &) override { return std::nullopt; }
     std::optional<TColor> Color(TColor) override { return std::nullopt; }
 
 private:
-    String FOutput;
     TDialogHandler *FOld;
 };
 
@@ -97,49 +88,35 @@ void SaveFramePng(const String &Folder, int Index, TBitmap &Image)
     Png.SaveToFile(Folder + Name);
 }
 
-// The main window and the banner form, made as the program makes them and destroyed at the end.
-struct TWindows {
-    TWindows()
-    {
-        OptionsLoaded = false;
-        InTick = false;
-        Application->SetTitle("Plakora");
-        Application->CreateForm(MainForm);
-        Application->CreateForm(BannerForm);
-        // Without a working directory no options file is read or written.
-        MainForm->WorkingDirectory.clear();
-        // The steps are run here one after the other, not by the tick.
-        MainForm->Timer2->SetEnabled(false);
-    }
-    ~TWindows()
-    {
-        delete MainForm;
-        delete BannerForm;
-        BannerForm = nullptr;
-    }
-};
-
 // Open, then Create to its end; answers whether the GIF was written.
 bool RenderProject(const TRenderOptions &O)
 {
-    TWindows Windows;
-    TMainForm &M = *MainForm;
-    M.Scripter->SetLanguage(O.Language);
+    THeadlessBanner Host;
+    Host.Scripter().SetLanguage(O.Language);
     if (O.TimeLimit)
-        M.Scripter->SetTimeLimit(*O.TimeLimit);
-    if (!M.OpenProject(O.Project))
+        Host.Scripter().SetTimeLimit(*O.TimeLimit);
+    String Error;
+    switch (Host.OpenFile(O.Project, &Error)) {
+    case TProjectReadResult::NotProject:
+        Host.ShowMessage(NotProjectMessage);
         return false;
+    case TProjectReadResult::ReadError:
+        Host.ShowMessage(ReadErrorMessage);
+        std::cerr << "plakora-cli render: " << O.Project << ": " << Error << '\n';
+        return false;
+    case TProjectReadResult::Ok:
+        break;
+    }
+    Host.GifFileName = O.Output;
     if (!O.FramesFolder.empty()) {
         std::filesystem::create_directories(O.FramesFolder);
-        M.Generator->OnCapture = [&](int Index, TBitmap &Image) { SaveFramePng(O.FramesFolder, Index, Image); };
+        Host.Generator().OnCapture = [&](int Index, TBitmap &Image) { SaveFramePng(O.FramesFolder, Index, Image); };
     }
-    M.CreateBannerButtonClick(M.CreateBannerButton);
-    while (M.Generating())
-        M.Generator->Step();
+    Host.Generate();
     // A script stopped by its time limit shows no box of its own; say why the run ended.
-    if (M.Generator->Outcome() == TGenerateOutcome::Aborted && M.Scripter->Aborted())
-        std::cerr << "plakora-cli render: " << M.Scripter->ErrorMessage() << '\n';
-    return M.Generator->Outcome() == TGenerateOutcome::Saved;
+    if (Host.Generator().Outcome() == TGenerateOutcome::Aborted && Host.Scripter().Aborted())
+        std::cerr << "plakora-cli render: " << Host.Scripter().ErrorMessage() << '\n';
+    return Host.Generator().Outcome() == TGenerateOutcome::Saved;
 }
 
 int Render(const std::vector<std::string> &Args)
@@ -147,7 +124,7 @@ int Render(const std::vector<std::string> &Args)
     const std::optional<TRenderOptions> O = ParseArguments(Args);
     if (!O)
         return CliUsageError("render");
-    TRenderDialogs Dialogs(O->Output);
+    TRenderDialogs Dialogs;
     try {
         return RenderProject(*O) ? 0 : 1;
     } catch (const std::exception &E) {
@@ -160,14 +137,14 @@ int Render(const std::vector<std::string> &Args)
 
 PLAKORA_CLI_COMMAND("render", "PROJECT.qvf OUT.gif [--frames DIR] [--language NAME] [--time-limit MS]",
                     "run Create on a project and write the animated GIF", Render,
-                    "Opens the project in the designer's main window (not shown) as its Open does and\n"
-                    "runs the same Create, script included, without waiting between frames, so the GIF\n"
-                    "is the one the designer makes. --language names the script's language\n"
+                    "Opens the project as the designer's Open does and runs the same Create, script\n"
+                    "included, without its windows and without waiting between frames, so the GIF is\n"
+                    "the one the designer makes. --language names the script's language\n"
                     "(DelphiScript, the default, VBScript, JavaScript or PerlScript), as the designer's\n"
                     "options would; --frames also writes each captured frame, before differencing, to\n"
                     "DIR (made when missing) as frame000.png, frame001.png ... --time-limit sets how\n"
                     "long one GenerateFrame call may run before the run is stopped (default 10000 ms,\n"
                     "0 for no limit). No options file is read or written.\n"
-                    "Exit status: 0 written, 1 not a project file, a damaged one, no frames, a script\n"
-                    "that cannot run or a file that cannot be written (the message says which), 2 wrong\n"
-                    "usage.");
+                    "Exit status: 0 written, 1 not a project file, a damaged one, a frame that cannot\n"
+                    "be loaded, no frames, a script that cannot run or a file that cannot be written\n"
+                    "(the message says which; nothing is written then), 2 wrong usage.");

@@ -58,3 +58,36 @@ TEST_F(MainWindow, StopEndsTheRunWithTheAbortMessage)
     EXPECT_EQ(M().CreateBannerButton->Caption(), "Create");
     EXPECT_TRUE(BannerForm->DreamDesigner->Active());
 }
+
+TEST_F(MainWindow, AFrameThatCannotBeLoadedEndsTheRunAndWritesNothing)
+{
+    M().AddFrameButton->Click();
+    M().AddFrameButton->Click();
+    Select(0);
+    const std::string Damaged("\xFF\x0A\x00TBANNERFORM\x00garbage", 23);
+    Frame(1).Stream->Clear();
+    Frame(1).Stream->WriteBuffer(Damaged.data(), int64_t(Damaged.size()));
+    Dialogs.FileAnswers.push_back(File("banner.gif"));
+    M().CreateBannerButton->Click();
+    EXPECT_GT(TickUntilIdle(M()), 0);
+    const auto Messages = TakeMessages();
+    ASSERT_EQ(Messages.size(), 2u);
+    EXPECT_EQ(Messages[0].rfind("Frame 2: ", 0), 0u) << Messages[0];
+    EXPECT_EQ(Messages[1], "GIF creation aborted, no banner was made.");
+    EXPECT_FALSE(std::filesystem::exists(File("banner.gif")));
+    EXPECT_EQ(Frame(1).Stream->Size(), int64_t(Damaged.size()));
+}
+
+TEST_F(MainWindow, TheTickShowsWhatItsStepRaisesAndLetsNothingEscape)
+{
+    M().AddFrameButton->Click();
+    Dialogs.FileAnswers.push_back(File("missing-folder/banner.gif"));
+    M().CreateBannerButton->Click();
+    for (int Tick = 0; Tick < 5 && M().Generating(); ++Tick)
+        EXPECT_NO_THROW(M().Timer2Timer(M().Timer2));
+    EXPECT_FALSE(M().Generating());
+    EXPECT_FALSE(InTick);
+    const auto Messages = TakeMessages();
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_NE(Messages[0].find("missing-folder/banner.gif"), String::npos) << Messages[0];
+}

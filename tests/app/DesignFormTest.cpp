@@ -50,7 +50,6 @@ struct BannerFormTest : ::testing::Test {
 
 TEST_F(BannerFormTest, StartsWithTheDesignedSettings)
 {
-    EXPECT_EQ(BannerForm, Form.get());
     EXPECT_EQ(Form->Name(), "BannerForm");
     EXPECT_EQ(Form->Caption(), "Edit Window");
     EXPECT_EQ(Form->BoundsRect(), (TRect{213, 510, 213 + 496, 510 + 143}));
@@ -78,18 +77,19 @@ TEST_F(BannerFormTest, StartsWithTheDesignedSettings)
     EXPECT_EQ(D.LimitInfos()->Count(), 0);
 }
 
-TEST_F(BannerFormTest, EveryConstructorSetsTheGlobalReferenceAndTheStateOperationsResetIt)
+TEST_F(BannerFormTest, NeitherAConstructorNorTheStateOperationsChangeTheGlobalReference)
 {
+    BannerForm = Form.get();
     {
         TBannerForm Other(nullptr);
-        EXPECT_EQ(BannerForm, &Other);
+        EXPECT_EQ(BannerForm, Form.get());
+        const String State = SavedState(Other);
+        LoadState(Other, State);
+        EXPECT_EQ(BannerForm, Form.get());
     }
+    EXPECT_EQ(BannerForm, Form.get());
+    Form.reset();
     EXPECT_EQ(BannerForm, nullptr) << "a destroyed form is not named";
-    BannerForm = Form.get();
-    const String State = SavedState(*Form);
-    EXPECT_EQ(BannerForm, Form.get());
-    LoadState(*Form, State);
-    EXPECT_EQ(BannerForm, Form.get());
 }
 
 TEST_F(BannerFormTest, StateIsAResourceNamedAfterTheFormsClass)
@@ -192,7 +192,7 @@ TEST_F(BannerFormTest, DamagedStateIsRefusedAndLeavesAnEmptyBanner)
         EXPECT_THROW(LoadState(*Form, Bad), Exception);
         EXPECT_EQ(Form->ComponentCount(), 1);
         EXPECT_EQ(Form->Components(0), Form->DreamDesigner);
-        EXPECT_EQ(BannerForm, Form.get());
+        EXPECT_EQ(BannerForm, nullptr) << "a failed load names no form";
     }
 }
 

@@ -1,7 +1,7 @@
 // Create: frames shown one per step, the script's changes, the capture and differencing, the
 // GIF's extensions, and every way a run ends.
 #include "app/DesignForm.h"
-#include "HeadlessBanner.h"
+#include "app/HeadlessBanner.h"
 
 #include "gif/FramePipeline.h"
 #include "gif/GIFImage.h"
@@ -275,6 +275,25 @@ TEST_F(GeneratorTest, NoFramesNothingStarts)
     Host.Generator().CreateBannerButtonClick();
     EXPECT_FALSE(Host.Generator().Generating());
     EXPECT_EQ(MessageTexts(), std::vector<String>{NoFramesToCreateMessage});
+}
+
+TEST_F(GeneratorTest, AFrameThatCannotBeLoadedAbortsTheRunAndWritesNothing)
+{
+    TProject P = MakeProject({{4, 250}, {4, 250}, {8, 250}});
+    const String Bad = "inherited BannerForm: TBannerForm\n  object X: TNoSuchClass\n  end\nend\n";
+    TBytesStream In(Bad.data(), int64_t(Bad.size()));
+    P.Frames[1].Frame->Stream->Clear();
+    ObjectTextToResource(In, *P.Frames[1].Frame->Stream, "TBannerForm");
+    Host.OpenProject(std::move(P));
+    Host.Generate();
+    EXPECT_EQ(Host.Generator().Outcome(), TGenerateOutcome::Aborted);
+    const auto Messages = MessageTexts();
+    ASSERT_EQ(Messages.size(), 2u);
+    EXPECT_EQ(Messages[0].rfind("Frame 2: ", 0), 0u) << Messages[0];
+    EXPECT_NE(Messages[0].find("TNoSuchClass"), String::npos) << Messages[0];
+    EXPECT_EQ(Messages[1], Aborted);
+    EXPECT_FALSE(std::filesystem::exists(*Host.GifFileName));
+    EXPECT_TRUE(IsIdle());
 }
 
 TEST_F(GeneratorTest, FailedWriteCleansUpAndReportsTheError)

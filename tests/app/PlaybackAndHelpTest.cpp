@@ -70,16 +70,32 @@ TEST_F(MainWindow, PlaybackStoresEditsAndSkipsTheGeometrySync)
     M().AddFrameButton->Click();
     Select(0);
     M().Timer2Timer(M().Timer2);   // idle: records the banner form's place
-    const int32_t Left = M().SavedLeft;
-    EXPECT_NE(M().SavedWidth, 0);
+    const int32_t Left = M().FrameSwitch.Place.Left;
+    EXPECT_NE(M().FrameSwitch.Place.Width, 0);
     M().PlayButton->Click();
     PutLabel("Mark", "edited while playing");
     BannerForm->SetLeft(Left + 40);
     EXPECT_EQ(TicksUntilNextFrame(M()), 5);
-    EXPECT_EQ(M().SavedLeft, Left);
+    EXPECT_EQ(M().FrameSwitch.Place.Left, Left);
     M().PlayButton->Click();
     Select(0);
     EXPECT_EQ(LabelCaption("Mark"), "edited while playing");
+}
+
+TEST_F(MainWindow, PlaybackStopsAtAFrameThatCannotBeLoaded)
+{
+    M().AddFrameButton->Click();
+    M().AddFrameButton->Click();
+    Select(0);
+    const std::string Damaged("\xFF\x0A\x00TBANNERFORM\x00garbage", 23);
+    Frame(1).Stream->Clear();
+    Frame(1).Stream->WriteBuffer(Damaged.data(), int64_t(Damaged.size()));
+    M().PlayButton->Click();
+    EXPECT_EQ(TicksUntilNextFrame(M()), 5);
+    EXPECT_FALSE(M().Playing);
+    EXPECT_EQ(M().PlayButton->Caption(), "Play");
+    EXPECT_EQ(TakeMessages().size(), 1u);
+    EXPECT_EQ(Frame(1).Stream->Size(), int64_t(Damaged.size()));
 }
 
 TEST_F(MainWindow, ANestedTickDoesNothing)
@@ -87,10 +103,10 @@ TEST_F(MainWindow, ANestedTickDoesNothing)
     M().AddFrameButton->Click();
     InTick = true;
     M().Timer2Timer(M().Timer2);
-    EXPECT_EQ(M().SavedWidth, 0);
+    EXPECT_EQ(M().FrameSwitch.Place.Width, 0);
     InTick = false;
     M().Timer2Timer(M().Timer2);
-    EXPECT_NE(M().SavedWidth, 0);
+    EXPECT_NE(M().FrameSwitch.Place.Width, 0);
     EXPECT_FALSE(InTick);
 }
 

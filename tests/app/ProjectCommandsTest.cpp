@@ -133,6 +133,38 @@ TEST_F(MainWindow, AFailedSaveReportsAndKeepsTheProjectMarked)
     EXPECT_TRUE(M().Modified);
 }
 
+TEST_F(MainWindow, ASaveWhoseFrameCannotBeStoredWritesNothingAndKeepsTheProjectMarked)
+{
+    M().AddFrameButton->Click();
+    PutLabel(String(300, 'L'), "x"); // a name longer than a form stream can hold
+    WriteBytes(File("old.qvf"), "old project");
+    M().Modified = true;
+    EXPECT_FALSE(M().SaveProject(File("old.qvf")));
+    EXPECT_EQ(ReadBytes(File("old.qvf")), "old project");
+    EXPECT_TRUE(M().Modified);
+    const auto Messages = TakeMessages();
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_NE(Messages[0].find("too long"), String::npos) << Messages[0];
+    EXPECT_EQ(Frame(0).Stream->Size(), 0) << "no part of the state was stored";
+}
+
+TEST_F(MainWindow, SaveKeepsTheUndoStepsAndSwitchingFramesClearsThem)
+{
+    M().AddFrameButton->Click();
+    PutLabel("Mark", "x");
+    BannerForm->DreamDesigner->Select(BannerForm->FindComponent("Mark"));
+    M().Delete1->Click();
+    ASSERT_TRUE(M().Undo1->Enabled());
+    EXPECT_TRUE(M().SaveProject(File("p.qvf")));
+    EXPECT_TRUE(M().Undo1->Enabled());
+    M().Undo1->Click();
+    EXPECT_EQ(LabelCaption("Mark"), "x");
+    EXPECT_TRUE(BannerForm->DreamDesigner->CanRedo());
+    M().AddFrameButton->Click();
+    EXPECT_FALSE(BannerForm->DreamDesigner->CanUndo());
+    EXPECT_FALSE(BannerForm->DreamDesigner->CanRedo());
+}
+
 TEST_F(MainWindow, AFileOfThreeBytesIsNoProjectAndEmptiesTheOldOne)
 {
     M().AddFrameButton->Click();

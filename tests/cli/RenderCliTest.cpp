@@ -98,6 +98,13 @@ TEST_F(RenderCli, FailuresSayWhyAndExitWithOne)
     WriteProjectText("broken.qvf", String("script\n| procedure GenerateFrame;\n| begin\n|   x := ;\n| end;\nend\n") + Frames(2));
     WriteProjectText("none.qvf", "script\nend\n");
     WriteProjectText("vb.qvf", String("script\n| Sub GenerateFrame\n| End Sub\nend\n") + Frames(1));
+    const String Unknown = " 250 resource 'TBANNERFORM'\n"
+                           "  inherited BannerForm: TBannerForm\n"
+                           "    object Odd1: TNoSuchClass\n"
+                           "    end\n"
+                           "  end\n";
+    WriteProjectText("unknown2.qvf", String(MovingSquare) + "frame 'A'" + SquareFrame + "frame 'B'" + Unknown);
+    WriteProjectText("unknown1.qvf", String(MovingSquare) + "frame 'A'" + Unknown + "frame 'B'" + SquareFrame);
     WriteProjectText("loop.qvf", String("script\n| procedure GenerateFrame;\n| begin\n|   while True do ;\n| end;\nend\n") + Frames(1));
     {
         TMemoryStream Short;
@@ -113,6 +120,9 @@ TEST_F(RenderCli, FailuresSayWhyAndExitWithOne)
         {"render " + Path("none.qvf") + " " + Path("o.gif"), 1, {"There are no frames to create."}},
         {"render " + Path("short.qvf") + " " + Path("o.gif"), 1, {"is not a Plakora file"}},
         {"render " + Path("missing.qvf") + " " + Path("o.gif"), 1, {"Error reading file."}},
+        {"render " + Path("unknown2.qvf") + " " + Path("o.gif"), 1,
+         {"Frame 2: ", "TNoSuchClass", "GIF creation aborted, no banner was made."}},
+        {"render " + Path("unknown1.qvf") + " " + Path("o.gif"), 1, {"Error reading file.", "TNoSuchClass"}},
         {"render " + Path("vb.qvf") + " " + Path("o.gif") + " --language Klingon", 1, {"Klingon"}},
         {"render " + Path("vb.qvf") + " " + Path("no/o.gif") + " --language VBScript", 1, {"no/o.gif"}},
         {"render " + Path("loop.qvf") + " " + Path("o.gif") + " --time-limit 100", 1,

@@ -1,10 +1,12 @@
-// A stand-in for the main window in Create's tests: a project's frames moved on and off a real
-// banner form the way the frame list does, with the window's progress, caption, designer switch
-// and save dialog as plain members the tests read and set.
+// Create without a window: a project's frames moved on and off a banner form of its own through
+// the frame switch, as the main window's frame list does, with the window's progress, caption,
+// designer switch and save dialog as plain members. plakora-cli render runs Create through it,
+// and the tests of Create use it.
 #pragma once
 
-#include "app/Generator.h"
-#include "app/ProjectFile.h"
+#include "FrameSwitch.h"
+#include "Generator.h"
+#include "ProjectFile.h"
 
 #include <functional>
 #include <memory>
@@ -14,7 +16,7 @@ class TBannerForm;
 
 class THeadlessBanner : public TGeneratorHost {
 public:
-    // Makes its own banner form (which BannerForm then names) and script host.
+    // Makes its own banner form and script host.
     THeadlessBanner();
     ~THeadlessBanner() override;
 
@@ -22,10 +24,8 @@ public:
     // and size its state holds. On ReadError the frames read in full are shown; a first frame
     // that cannot be loaded is a ReadError too.
     TProjectReadResult OpenFile(const String &FileName, String *Error = nullptr);
-    // The same for a project in memory.
+    // The same for a project in memory; raises when the first frame cannot be loaded.
     void OpenProject(TProject Project);
-    // Stores the banner form's state into the frame on it (as Save does first).
-    void Flush();
 
     TProject &Project() { return FProject; }
     TBannerForm &Form() { return *FForm; }
@@ -54,17 +54,15 @@ public:
     void SetCreateCaption(const String &Caption) override { CreateCaption = Caption; }
     void ShowMessage(const String &Text) override;
     bool ChooseGifFile(String &FileName) override;
-    String ScriptText() override { return FProject.Script; }
+    String ScriptText() override;
     TDCScripter &Scripter() override { return *FScripter; }
     void ProcessMessages() override;
 
 private:
-    void ShowFirstFrame();
-
     std::unique_ptr<TBannerForm> FForm;
+    TBannerForm *FFormRef = nullptr; // what the frame switch works on
+    TFrameSwitch FSwitch{FFormRef};
     std::unique_ptr<TDCScripter> FScripter;
     std::unique_ptr<TBannerGenerator> FGenerator;
     TProject FProject;
-    int FCurrent = -1; // the frame on the banner form
-    int FSavedLeft = 0, FSavedTop = 0, FSavedWidth = 0, FSavedHeight = 0;
 };

@@ -1,14 +1,15 @@
 #include "HeadlessBanner.h"
 
-#include "app/DesignForm.h"
+#include "DesignForm.h"
+#include "FramePeriod.h"
 
 #include "platform/Application.h"
-#include "platform/DialogsHandler.h"
+#include "platform/StringList.h"
 #include "script/Scripter.h"
 
 THeadlessBanner::THeadlessBanner()
-    : FForm(std::make_unique<TBannerForm>(nullptr)), FScripter(std::make_unique<TDCScripter>(nullptr)),
-      FGenerator(std::make_unique<TBannerGenerator>(*this))
+    : FForm(std::make_unique<TBannerForm>(nullptr)), FFormRef(FForm.get()),
+      FScripter(std::make_unique<TDCScripter>(nullptr)), FGenerator(std::make_unique<TBannerGenerator>(*this))
 {
 }
 
@@ -16,8 +17,6 @@ THeadlessBanner::~THeadlessBanner()
 {
     FGenerator.reset();
     FScripter.reset();
-    if (BannerForm == FForm.get())
-        BannerForm = nullptr;
 }
 
 TProjectReadResult THeadlessBanner::OpenFile(const String &FileName, String *Error)
@@ -31,7 +30,7 @@ TProjectReadResult THeadlessBanner::OpenFile(const String &FileName, String *Err
     } catch (const Exception &E) {
         // The first frame's state cannot be loaded: a read failure, as Open reports it.
         if (Error)
-            *Error = String("first frame: ") + E.what();
+            *Error = String("frame 1: ") + E.what();
         return TProjectReadResult::ReadError;
     }
     return Result;
@@ -39,58 +38,24 @@ TProjectReadResult THeadlessBanner::OpenFile(const String &FileName, String *Err
 
 void THeadlessBanner::OpenProject(TProject Project)
 {
-    FCurrent = -1;
+    FSwitch.Forget();
+    FSwitch.Place = {};
     FProject = std::move(Project);
-    ShowFirstFrame();
-}
-
-// The first frame's state brings the place and size that every frame is then shown at.
-void THeadlessBanner::ShowFirstFrame()
-{
     if (FProject.Frames.empty())
         return;
-    FForm->ClearBanner();
-    TMemoryStream &State = *FProject.Frames[0].Frame->Stream;
-    if (State.Size() > 0) {
-        State.SetPosition(0);
-        FForm->LoadBannerState(State);
-        FSavedTop = FForm->Top();
-        FSavedLeft = FForm->Left();
-        FSavedHeight = FForm->Height();
-        FSavedWidth = FForm->Width();
-    }
-    FForm->Show();
+    FSwitch.Open(*FProject.Frames[0].Frame);
     SelectFrame(0);
-}
-
-void THeadlessBanner::Flush()
-{
-    if (FCurrent < 0 || FCurrent >= FrameCount())
-        return;
-    TMemoryStream &State = *FProject.Frames[size_t(FCurrent)].Frame->Stream;
-    State.Clear();
-    FForm->SaveBannerState(State);
 }
 
 void THeadlessBanner::SelectFrame(int Index)
 {
     if (Index < 0 || Index >= FrameCount())
         return;
-    Flush();
-    FForm->ClearBanner();
-    TMemoryStream &State = *FProject.Frames[size_t(Index)].Frame->Stream;
-    if (State.Size() > 0) {
-        State.SetPosition(0);
-        FForm->LoadBannerState(State);
-    }
-    FCurrent = Index;
-    FForm->Show();
-    if (FSavedHeight != 0 && FSavedWidth != 0) {
-        FForm->SetTop(FSavedTop);
-        FForm->SetLeft(FSavedLeft);
-        FForm->SetHeight(FSavedHeight);
-        FForm->SetWidth(FSavedWidth);
-    }
+    TFrame &Frame = *FProject.Frames[size_t(Index)].Frame;
+    FSwitch.Show(Frame);
+    // The main window's period editor shows every frame it switches to and writes the value it
+    // shows back; the same here, so both make the same delays.
+    Frame.Period = PeriodFromText(PeriodText(Frame.Period));
 }
 
 int THeadlessBanner::FramePeriod(int Index)
@@ -114,6 +79,17 @@ bool THeadlessBanner::ChooseGifFile(String &FileName)
         return false;
     FileName = *GifFileName;
     return true;
+}
+
+// The script as the main window's editor gives it back: each line followed by CR LF.
+String THeadlessBanner::ScriptText()
+{
+    TStringList Lines;
+    Lines.SetText(FProject.Script);
+    String Text;
+    for (int I = 0; I < Lines.Count(); ++I)
+        Text += Lines.Get(I) + "\r\n";
+    return Text;
 }
 
 void THeadlessBanner::ProcessMessages()
