@@ -62,7 +62,10 @@ void TMainForm::ReadOptions()
         try {
             Editors[I]->SetText(Texts[I]);
         } catch (const std::exception &) {
-            return;   // a text the property refuses ends the reading
+            // A key mapping this editor does not know keeps the default one, and the settings
+            // after it still count; any other text the property refuses ends the reading.
+            if (Editors[I] != DCPropEditor1)
+                return;
         }
     }
 }

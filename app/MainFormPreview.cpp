@@ -56,9 +56,9 @@ void TMainForm::HowToRichViewJump(TObject *, int Id)
     const TWebAddresses &W = WebAddresses();
     switch (Id) {
     case hjMainPage: OpenURL(W.HelpSite); break;
-    case hjTutorial: OpenURL(W.HelpSite + "tutorial.htm"); break;
-    case hjComponents: OpenURL(W.HelpSite + "components.htm"); break;
-    case hjTips: OpenURL(W.HelpSite + "tips.htm"); break;
+    case hjTutorial: OpenURL(HelpPage(W.HelpSite, "tutorial.htm")); break;
+    case hjComponents: OpenURL(HelpPage(W.HelpSite, "components.htm")); break;
+    case hjTips: OpenURL(HelpPage(W.HelpSite, "tips.htm")); break;
     default: break;
     }
 }

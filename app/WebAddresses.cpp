@@ -72,6 +72,12 @@ void ApplyWebSettings(std::string_view IniText, TWebAddresses &Addresses)
     }
 }
 
+String HelpPage(const String &HelpSite, const String &Page)
+{
+    const size_t End = HelpSite.find_last_not_of('/');
+    return HelpSite.substr(0, End == String::npos ? 0 : End + 1) + "/" + Page;
+}
+
 const TWebAddresses &WebAddresses()
 {
     static const TWebAddresses Addresses = [] {

@@ -14,5 +14,8 @@ struct TWebAddresses {
 
 // The addresses of this installation, read once.
 const TWebAddresses &WebAddresses();
+// The address of Page in the help site's folder: joined with exactly one "/", whether the
+// setting ends with none, one or several.
+String HelpPage(const String &HelpSite, const String &Page);
 // Applies the [Web] entries of an INI text to Addresses (other sections and keys are ignored).
 void ApplyWebSettings(std::string_view IniText, TWebAddresses &Addresses);

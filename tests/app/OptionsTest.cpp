@@ -99,6 +99,21 @@ TEST_F(MainWindow, ReadingStopsAtAShortDamagedOrRefusedFieldKeepingWhatCameBefor
     }
 }
 
+TEST_F(MainWindow, AnUnknownKeyMappingKeepsTheDefaultAndTheSettingsAfterItAreRead)
+{
+    Shutdown();
+    WriteOptions(Fields({"NoSuchMapping", "PerlScript", "False", "4", "6", "True", "False"}));
+    Restart();
+    M().FormPaint(&M());
+    EXPECT_EQ(M().DCPropEditor1->Text(), "Default");
+    EXPECT_EQ(M().Scripter->Language(), "PerlScript");
+    TDreamDesigner *D = BannerForm->DreamDesigner;
+    EXPECT_FALSE(D->SnapToGrid());
+    EXPECT_EQ(D->GridStepX(), 4);
+    EXPECT_EQ(D->GridStepY(), 6);
+    EXPECT_FALSE(D->ToolsOnTop());
+}
+
 TEST_F(MainWindow, TheLanguageEditorChoosesTheHighlighter)
 {
     M().FormPaint(&M());

@@ -157,3 +157,9 @@ TEST(WebAddresses, TheWebSectionOfTheSettingsReplacesTheDefaults)
     EXPECT_EQ(A.HelpSite, "https://help.example/x/");
     EXPECT_EQ(A.ProductPage, Product);
 }
+
+TEST(WebAddresses, HelpPagesAreJoinedWithExactlyOneSlash)
+{
+    for (const char *Site : {"https://help.example/x", "https://help.example/x/", "https://help.example/x///"})
+        EXPECT_EQ(HelpPage(Site, "tips.htm"), "https://help.example/x/tips.htm") << Site;
+}
