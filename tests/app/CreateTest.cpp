@@ -64,9 +64,7 @@ TEST_F(MainWindow, AFrameThatCannotBeLoadedEndsTheRunAndWritesNothing)
     M().AddFrameButton->Click();
     M().AddFrameButton->Click();
     Select(0);
-    const std::string Damaged("\xFF\x0A\x00TBANNERFORM\x00garbage", 23);
-    Frame(1).Stream->Clear();
-    Frame(1).Stream->WriteBuffer(Damaged.data(), int64_t(Damaged.size()));
+    const int64_t Damaged = DamageFrame(1);
     Dialogs.FileAnswers.push_back(File("banner.gif"));
     M().CreateBannerButton->Click();
     EXPECT_GT(TickUntilIdle(M()), 0);
@@ -75,7 +73,7 @@ TEST_F(MainWindow, AFrameThatCannotBeLoadedEndsTheRunAndWritesNothing)
     EXPECT_EQ(Messages[0].rfind("Frame 2: ", 0), 0u) << Messages[0];
     EXPECT_EQ(Messages[1], "GIF creation aborted, no banner was made.");
     EXPECT_FALSE(std::filesystem::exists(File("banner.gif")));
-    EXPECT_EQ(Frame(1).Stream->Size(), int64_t(Damaged.size()));
+    EXPECT_EQ(Frame(1).Stream->Size(), Damaged);
 }
 
 TEST_F(MainWindow, TheTickShowsWhatItsStepRaisesAndLetsNothingEscape)

@@ -63,6 +63,15 @@ TFrame &MainWindow::Frame(int Index) const
     return *TMainForm::FrameOf(MainForm->FrameNode(Index));
 }
 
+int64_t MainWindow::DamageFrame(int Index) const
+{
+    const std::string Damaged("\xFF\x0A\x00TBANNERFORM\x00garbage", 23);
+    TFrame &F = Frame(Index);
+    F.Stream->Clear();
+    F.Stream->WriteBuffer(Damaged.data(), int64_t(Damaged.size()));
+    return F.Stream->Size();
+}
+
 void MainWindow::PutLabel(const String &Name, const String &Caption)
 {
     auto *L = new TLabel(BannerForm);

@@ -28,6 +28,8 @@ protected:
     int SelectedIndex() const;
     void Select(int Index);
     TFrame &Frame(int Index) const;
+    // Replaces the state of frame Index by bytes no banner form can load; answers their count.
+    int64_t DamageFrame(int Index) const;
     // Places a label named Name with Caption on the banner form, as the designer would.
     void PutLabel(const String &Name, const String &Caption);
     // The caption of the banner form's label Name, or "-" when there is none.

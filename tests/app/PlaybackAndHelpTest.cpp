@@ -87,15 +87,13 @@ TEST_F(MainWindow, PlaybackStopsAtAFrameThatCannotBeLoaded)
     M().AddFrameButton->Click();
     M().AddFrameButton->Click();
     Select(0);
-    const std::string Damaged("\xFF\x0A\x00TBANNERFORM\x00garbage", 23);
-    Frame(1).Stream->Clear();
-    Frame(1).Stream->WriteBuffer(Damaged.data(), int64_t(Damaged.size()));
+    const int64_t Damaged = DamageFrame(1);
     M().PlayButton->Click();
     EXPECT_EQ(TicksUntilNextFrame(M()), 5);
     EXPECT_FALSE(M().Playing);
     EXPECT_EQ(M().PlayButton->Caption(), "Play");
     EXPECT_EQ(TakeMessages().size(), 1u);
-    EXPECT_EQ(Frame(1).Stream->Size(), int64_t(Damaged.size()));
+    EXPECT_EQ(Frame(1).Stream->Size(), Damaged);
 }
 
 TEST_F(MainWindow, ANestedTickDoesNothing)
