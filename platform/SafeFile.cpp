@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,26 +28,32 @@ std::filesystem::path ReplaceTarget(const String &FileName)
     return Path;
 }
 
-// The permission bits of the file being replaced, or those a new file gets.
-mode_t ReplaceMode(const std::filesystem::path &Target)
-{
-    struct stat St;
-    if (::stat(Target.c_str(), &St) == 0)
-        return St.st_mode & 07777;
-    const mode_t Mask = ::umask(0);
-    ::umask(Mask);
-    return 0666 & ~Mask;
-}
-
 // A fresh file beside Target, created exclusively under a unique name; Temp receives its name.
+// It is made with the bits a new file gets (0666 less the process's mask).
 int CreateTemporary(const std::filesystem::path &Target, std::string &Temp, const String &FileName)
 {
+    static const char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    thread_local std::mt19937_64 Random{std::random_device{}()};
     const std::filesystem::path Folder = Target.has_parent_path() ? Target.parent_path() : ".";
-    Temp = (Folder / ("." + Target.filename().string() + ".XXXXXX")).string();
-    const int Fd = ::mkostemp(Temp.data(), O_CLOEXEC);
-    if (Fd < 0)
-        throw EFCreateError(SystemError("Cannot create file", FileName, errno));
-    return Fd;
+    for (int Attempt = 0; Attempt < 100; ++Attempt) {
+        std::string Suffix(8, ' ');
+        for (char &C : Suffix)
+            C = Letters[Random() % (sizeof Letters - 1)];
+        Temp = (Folder / ("." + Target.filename().string() + "." + Suffix)).string();
+        const int Fd = ::open(Temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (Fd >= 0)
+            return Fd;
+        if (errno != EEXIST)
+            break;
+    }
+    throw EFCreateError(SystemError("Cannot create file", FileName, errno));
+}
+
+// A replaced file keeps its permission bits.
+bool KeepMode(int Fd, const std::filesystem::path &Target)
+{
+    struct stat St;
+    return ::stat(Target.c_str(), &St) != 0 || ::fchmod(Fd, St.st_mode & 07777) == 0;
 }
 
 // Makes the rename itself last across a crash; a folder that cannot be synced is no failure of
@@ -85,7 +92,7 @@ void SafeReplaceFile(const String &FileName, const std::function<void(TSafeFileW
     try {
         TSafeFileWriter Writer(Fd, FileName);
         Produce(Writer);
-        if (::fchmod(Fd, ReplaceMode(Target)) != 0 || ::fsync(Fd) != 0)
+        if (!KeepMode(Fd, Target) || ::fsync(Fd) != 0)
             throw EWriteError(SystemError("Cannot write file", FileName, errno));
         const int Closed = ::close(Fd);
         Fd = -1;
