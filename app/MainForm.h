@@ -166,7 +166,8 @@ public:
     // The script editor's lines, each followed by CR LF.
     String ScriptText() const;
     // Saves the project to FileName (the steps after the dialog): true when it was written;
-    // otherwise "Error writing to file." was shown and the file there before is intact.
+    // otherwise the error was shown ("Error writing to file." when writing failed, the reason
+    // when the banner's state could not be stored) and the file there before is intact.
     bool SaveProject(const String &FileName);
     // Opens FileName as a new project (the steps after the dialog, without asking): answers
     // false when the file was not a project file, could not be read in full or its first frame
