@@ -9,11 +9,28 @@ namespace Interp {
 
 namespace {
 
+// expr   -> simple [relop simple | 'in' set]
+// simple -> term {('+'|'-'|'or'|'xor') term}
+// term   -> factor {('*'|'/'|'div'|'mod'|'and'|'shl'|'shr') factor}
+// factor -> ('not'|'-'|'+') factor | primary
+// and/or stop at a decided boolean left operand.
+const TBinaryOperator BinaryOperators[] = {
+    {"=", 0, opEqual, ofPlain, false},          {"<>", 0, opNotEqual, ofPlain, false},
+    {"<", 0, opLess, ofPlain, false},           {"<=", 0, opLessEqual, ofPlain, false},
+    {">", 0, opGreater, ofPlain, false},        {">=", 0, opGreaterEqual, ofPlain, false},
+    {"in", 0, opEqual /* unused */, ofMembership, false},
+    {"+", 1, opAdd},  {"-", 1, opSub},  {"or", 1, opOr, ofShortCircuit},  {"xor", 1, opXor},
+    {"*", 2, opMul},  {"/", 2, opDivide},  {"div", 2, opIntDiv},  {"mod", 2, opMod},
+    {"and", 2, opAnd, ofShortCircuit},  {"shl", 2, opShl},  {"shr", 2, opShr},
+};
+const TPrefixOperator PrefixOperators[] = {{"not", 3, uoNot}, {"-", 3, uoNegate}, {"+", 3, uoPlus}};
+const TOperatorTable Operators{BinaryOperators, PrefixOperators};
+
 const char *const StatementEnds[] = {"end", "until", "except", "finally", "else"};
 
 class TDelphiParser : public TParserBase {
 public:
-    explicit TDelphiParser(const String &Text) : TParserBase(LexDelphi(Text)) {}
+    explicit TDelphiParser(const String &Text) : TParserBase(LexDelphi(Text), Operators) {}
 
     // program -> ['program' ident ';'] ['uses' ident {',' ident} ';'] {decl} [compound] ['.'] EOF
     std::shared_ptr<const TProgram> Program()
@@ -507,76 +524,10 @@ private:
 
     // ---- Expressions --------------------------------------------------------------------------
 
-    // expr -> simpleExpr [relop simpleExpr]
-    PExpr Expression()
+    // primary -> number | string | set | designator
+    PExpr Primary() override
     {
-        TNest Nest(*this);
-        PExpr Left = SimpleExpression();
-        const int Line = Peek().Line;
-        if (Accept("in")) {
-            auto In = std::make_unique<TIn>();
-            In->Line = Line;
-            In->Value = std::move(Left);
-            if (!Is("["))
-                Fail("'[' expected but " + Describe(Peek()) + " found");
-            In->Set = SetConstructor();
-            return In;
-        }
-        static const std::pair<const char *, TScriptOp> Relations[] = {
-            {"=", opEqual}, {"<>", opNotEqual}, {"<", opLess}, {"<=", opLessEqual}, {">", opGreater}, {">=", opGreaterEqual}};
-        for (auto &[Sym, Op] : Relations)
-            if (Accept(Sym))
-                return Binary(Op, std::move(Left), SimpleExpression(), Line);
-        return Left;
-    }
-
-    // simpleExpr -> term {('+'|'-'|'or'|'xor') term}
-    PExpr SimpleExpression()
-    {
-        PExpr Left = Term();
-        while (true) {
-            const int Line = Peek().Line;
-            if (Accept("+"))
-                Left = Binary(opAdd, std::move(Left), Term(), Line);
-            else if (Accept("-"))
-                Left = Binary(opSub, std::move(Left), Term(), Line);
-            else if (Accept("or"))
-                Left = Binary(opOr, std::move(Left), Term(), Line, true);
-            else if (Accept("xor"))
-                Left = Binary(opXor, std::move(Left), Term(), Line);
-            else
-                return Left;
-        }
-    }
-
-    // term -> factor {('*'|'/'|'div'|'mod'|'and'|'shl'|'shr') factor}
-    PExpr Term()
-    {
-        static const std::pair<const char *, TScriptOp> Ops[] = {{"*", opMul},    {"/", opDivide}, {"div", opIntDiv},
-                                                                 {"mod", opMod},  {"and", opAnd},  {"shl", opShl},
-                                                                 {"shr", opShr}};
-        PExpr Left = Factor();
-        while (true) {
-            const int Line = Peek().Line;
-            auto It = std::find_if(std::begin(Ops), std::end(Ops), [this](auto &O) { return Is(O.first); });
-            if (It == std::end(Ops))
-                return Left;
-            Next();
-            Left = Binary(It->second, std::move(Left), Factor(), Line, It->second == opAnd);
-        }
-    }
-
-    // factor -> ('not'|'-'|'+') factor | number | string | 'nil' | '(' expr ')' | set | designator
-    PExpr Factor()
-    {
-        TNest Nest(*this);
         const TToken &T = Peek();
-        if (Is("not") || Is("-") || Is("+")) {
-            auto U = Make<TUnary>();
-            U->Op = Next().Key == "not" ? uoNot : (T.Key == "-" ? uoNegate : uoPlus);
-            U->Operand = Factor();
-            return U;
-        }
         switch (T.Kind) {
         case tkInteger:
             return Literal(TScriptValue(Next().Int));
@@ -590,6 +541,18 @@ private:
         if (Is("["))
             return SetConstructor();
         return Designator();
+    }
+
+    // membership -> expr 'in' set
+    PExpr Membership(PExpr Value, int Line) override
+    {
+        auto In = std::make_unique<TIn>();
+        In->Line = Line;
+        In->Value = std::move(Value);
+        if (!Is("["))
+            Fail("'[' expected but " + Describe(Peek()) + " found");
+        In->Set = SetConstructor();
+        return In;
     }
 
     // set -> '[' [expr ['..' expr] {',' expr ['..' expr]}] ']'
@@ -621,22 +584,9 @@ private:
         while (true) {
             const int Line = Peek().Line;
             if (Accept(".")) {
-                auto M = std::make_unique<TMember>();
-                M->Line = Line;
-                M->Object = std::move(E);
-                M->Name = ExpectIdent();
-                E = std::move(M);
-            } else if (Is("(") ) {
-                Next();
-                auto C = std::make_unique<TCall>();
-                C->Line = Line;
-                C->Callee = std::move(E);
-                if (!Is(")"))
-                    do
-                        C->Args.push_back(Expression());
-                    while (Accept(","));
-                Expect(")");
-                E = std::move(C);
+                E = Member(std::move(E), Line);
+            } else if (Accept("(")) {
+                E = Arguments(std::move(E), Line);
             } else if (Accept("[")) {
                 auto I = std::make_unique<TIndex>();
                 I->Line = Line;

@@ -2,6 +2,8 @@
 
 #include "ScriptErrors.h"
 
+#include <climits>
+
 namespace Interp {
 
 namespace {
@@ -53,6 +55,92 @@ PExpr TParserBase::Binary(TScriptOp Op, PExpr L, PExpr R, int Line, bool ShortCi
     B->Left = std::move(L);
     B->Right = std::move(R);
     return B;
+}
+
+PExpr TParserBase::Expression()
+{
+    TNest Nest(*this);
+    return ExpressionAt(INT_MIN);
+}
+
+// Precedence climbing: an operand, then each operator of Level or tighter with its right operand,
+// which takes only the operators that bind tighter still. The operands nest as deep as there are
+// levels; a chain of one level is a loop.
+PExpr TParserBase::ExpressionAt(int Level)
+{
+    PExpr Left = Operand(Level);
+    int Ceiling = INT_MAX;
+    while (const TBinaryOperator *Op = PeekOperator()) {
+        if (Op->Level < Level || Op->Level >= Ceiling)
+            break;
+        const int Line = Next().Line;
+        if (Op->Form == ofMembership) {
+            Left = Membership(std::move(Left), Line);
+        } else if (Op->Form == ofIdentity) {
+            auto B = std::make_unique<TBinary>();
+            B->Line = Line;
+            B->Identity = true;
+            B->Left = std::move(Left);
+            B->Right = ExpressionAt(Op->Level + 1);
+            Left = std::move(B);
+        } else {
+            Left = Binary(Op->Op, std::move(Left), ExpressionAt(Op->Level + 1), Line, Op->Form == ofShortCircuit);
+        }
+        if (!Op->Chains)
+            Ceiling = Op->Level;
+    }
+    return Left;
+}
+
+const TBinaryOperator *TParserBase::PeekOperator() const
+{
+    for (const TBinaryOperator &Op : FOperators.Binary)
+        if (Is(Op.Key))
+            return &Op;
+    return nullptr;
+}
+
+// operand -> prefixop expr(level of prefixop) | primary
+PExpr TParserBase::Operand(int MinLevel)
+{
+    for (const TPrefixOperator &Prefix : FOperators.Prefix) {
+        if (Prefix.Level < MinLevel || !Is(Prefix.Key))
+            continue;
+        TNest Nest(*this);
+        auto U = Make<TUnary>();
+        Next();
+        U->Op = Prefix.Op;
+        U->Operand = ExpressionAt(Prefix.Level);
+        return U;
+    }
+    return Primary();
+}
+
+PExpr TParserBase::Membership(PExpr Value, int Line)
+{
+    Fail("Expression expected but " + Describe(Peek()) + " found");
+}
+
+PExpr TParserBase::Member(PExpr Object, int Line)
+{
+    auto M = std::make_unique<TMember>();
+    M->Line = Line;
+    M->Object = std::move(Object);
+    M->Name = ExpectIdent();
+    return M;
+}
+
+PExpr TParserBase::Arguments(PExpr Callee, int Line)
+{
+    auto C = std::make_unique<TCall>();
+    C->Line = Line;
+    C->Callee = std::move(Callee);
+    if (!Is(")"))
+        do
+            C->Args.push_back(Expression());
+        while (Accept(","));
+    Expect(")");
+    return C;
 }
 
 } // namespace Interp

@@ -1,10 +1,13 @@
-// The parsers of DelphiScript and VBScript, and the token cursor they share.
+// The parsers of DelphiScript and VBScript, and what they share: the token cursor, one expression
+// parser driven by each language's operator table, and the parts of a designator both languages
+// write alike.
 #pragma once
 
 #include "InterpAst.h"
 #include "InterpLexer.h"
 
 #include <memory>
+#include <span>
 
 namespace Interp {
 
@@ -12,9 +15,45 @@ namespace Interp {
 std::shared_ptr<const TProgram> ParseDelphi(const String &Text);
 std::shared_ptr<const TProgram> ParseVB(const String &Text);
 
+// What a binary operator builds besides a plain TBinary.
+enum TOperatorForm {
+    ofPlain,
+    ofShortCircuit,  // and/or that stop at a decided boolean left operand
+    ofIdentity,      // VBScript's Is
+    ofMembership,    // DelphiScript's in, whose right operand is a set constructor
+};
+
+// A binary operator: how it is written, how tightly it binds (a higher level binds tighter) and
+// what it does. Operators of one level group from the left; one that does not chain ends its level,
+// so a second operator of that level after it is left for the caller to refuse.
+struct TBinaryOperator {
+    std::string_view Key;  // lower case
+    int Level = 0;
+    TScriptOp Op = opAdd;
+    TOperatorForm Form = ofPlain;
+    bool Chains = true;
+};
+
+// A prefix operator: it may stand wherever an operand of its level or a looser one is expected, and
+// its operand takes the operators of its level and tighter.
+struct TPrefixOperator {
+    std::string_view Key;  // lower case
+    int Level = 0;
+    TUnaryOp Op = uoNegate;
+};
+
+struct TOperatorTable {
+    std::span<const TBinaryOperator> Binary;
+    std::span<const TPrefixOperator> Prefix;
+};
+
 class TParserBase {
 protected:
-    explicit TParserBase(std::vector<TToken> Tokens) : FTokens(std::move(Tokens)) {}
+    TParserBase(std::vector<TToken> Tokens, const TOperatorTable &Operators)
+        : FTokens(std::move(Tokens)), FOperators(Operators)
+    {
+    }
+    virtual ~TParserBase() = default;
 
     const TToken &Peek(size_t Ahead = 0) const
     {
@@ -63,8 +102,27 @@ protected:
     std::unique_ptr<TName> NameNode(const TToken &T) const;
     PExpr Binary(TScriptOp Op, PExpr L, PExpr R, int Line, bool ShortCircuit = false) const;
 
+    // expr -> operand {binop operand}, grouped by the language's operator table
+    PExpr Expression();
+    // The operators of Level and tighter: the whole of an operand of an operator of the level below.
+    PExpr ExpressionAt(int Level);
+    // The binary operator at the current token, or null; not consumed.
+    const TBinaryOperator *PeekOperator() const;
+    // An operand without binary operators: a literal, a parenthesised expression or a designator.
+    virtual PExpr Primary() = 0;
+    // The right side of DelphiScript's in.
+    virtual PExpr Membership(PExpr Value, int Line);
+
+    // The steps of a designator both languages share. Member reads the name after a '.'; Arguments
+    // reads a parenthesised argument list after its '(' up to and including the ')'.
+    PExpr Member(PExpr Object, int Line);
+    PExpr Arguments(PExpr Callee, int Line);
+
 private:
+    PExpr Operand(int MinLevel);
+
     std::vector<TToken> FTokens;
+    const TOperatorTable &FOperators;
     size_t FPos = 0;
     int FDepth = 0;
 };

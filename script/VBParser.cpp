@@ -10,9 +10,27 @@ namespace Interp {
 
 namespace {
 
+// expr  -> xor;  xor -> or {'xor' or};  or -> and {'or' and};  and -> not {'and' not}
+// not   -> 'not' not | comparison;  comparison -> concat {relop concat | 'is' concat}
+// concat -> add {'&' add};  add -> mod {('+'|'-') mod};  mod -> intdiv {'mod' intdiv}
+// intdiv -> mul {'\' mul};  mul -> unary {('*'|'/') unary};  unary -> ('-'|'+') unary | power
+// power -> primary {'^' primary}
+constexpr int ComparisonLevel = 4;
+const TBinaryOperator BinaryOperators[] = {
+    {"xor", 0, opXor},  {"or", 1, opOr},  {"and", 2, opAnd},
+    {"=", ComparisonLevel, opEqual},      {"<>", ComparisonLevel, opNotEqual},
+    {"<=", ComparisonLevel, opLessEqual}, {">=", ComparisonLevel, opGreaterEqual},
+    {"<", ComparisonLevel, opLess},       {">", ComparisonLevel, opGreater},
+    {"is", ComparisonLevel, opEqual /* unused */, ofIdentity},
+    {"&", 5, opConcat},  {"+", 6, opAdd},  {"-", 6, opSub},  {"mod", 7, opMod},  {"\\", 8, opIntDiv},
+    {"*", 9, opMul},  {"/", 9, opDivide},  {"^", 11, opPower},
+};
+const TPrefixOperator PrefixOperators[] = {{"not", 3, uoNot}, {"-", 10, uoNegate}, {"+", 10, uoPlus}};
+const TOperatorTable Operators{BinaryOperators, PrefixOperators};
+
 class TVBParser : public TParserBase {
 public:
-    explicit TVBParser(const String &Text) : TParserBase(LexVB(Text)) {}
+    explicit TVBParser(const String &Text) : TParserBase(LexVB(Text), Operators) {}
 
     // program -> {sub | function | 'option' 'explicit' | statement}
     std::shared_ptr<const TProgram> Program()
@@ -307,11 +325,12 @@ private:
     {
         TCaseLabel L;
         if (Accept("is")) {
-            const TScriptOp *Op = Relation();
-            if (!Op)
+            const TBinaryOperator *Op = PeekOperator();
+            if (!Op || Op->Level != ComparisonLevel || Op->Form != ofPlain)
                 Fail("Comparison expected but " + Describe(Peek()) + " found");
-            L.Is = std::make_unique<TScriptOp>(*Op);
-            L.Low = Concatenation();
+            Next();
+            L.Is = std::make_unique<TScriptOp>(Op->Op);
+            L.Low = ExpressionAt(ComparisonLevel + 1);
             return L;
         }
         L.Low = Expression();
@@ -420,173 +439,10 @@ private:
         return S;
     }
 
-    // ---- Expressions, loosest first --------------------------------------------------------------
-
-    PExpr Expression()
-    {
-        TNest Nest(*this);
-        return Xor();
-    }
-
-    // xor -> or {'xor' or}
-    PExpr Xor()
-    {
-        PExpr L = Or();
-        while (Is("xor")) {
-            const int Line = Next().Line;
-            L = Binary(opXor, std::move(L), Or(), Line);
-        }
-        return L;
-    }
-
-    // or -> and {'or' and}
-    PExpr Or()
-    {
-        PExpr L = And();
-        while (Is("or")) {
-            const int Line = Next().Line;
-            L = Binary(opOr, std::move(L), And(), Line);
-        }
-        return L;
-    }
-
-    // and -> not {'and' not}
-    PExpr And()
-    {
-        PExpr L = Not();
-        while (Is("and")) {
-            const int Line = Next().Line;
-            L = Binary(opAnd, std::move(L), Not(), Line);
-        }
-        return L;
-    }
-
-    // not -> 'not' not | comparison
-    PExpr Not()
-    {
-        if (!Is("not"))
-            return Comparison();
-        TNest Nest(*this);
-        auto U = Make<TUnary>();
-        Next();
-        U->Op = uoNot;
-        U->Operand = Not();
-        return U;
-    }
-
-    const TScriptOp *Relation()
-    {
-        static const std::pair<const char *, TScriptOp> Relations[] = {
-            {"=", opEqual}, {"<>", opNotEqual}, {"<=", opLessEqual}, {">=", opGreaterEqual}, {"<", opLess}, {">", opGreater}};
-        for (auto &[Sym, Op] : Relations)
-            if (Accept(Sym))
-                return &Op;
-        return nullptr;
-    }
-
-    // comparison -> concat {relop concat | 'is' concat}
-    PExpr Comparison()
-    {
-        PExpr L = Concatenation();
-        while (true) {
-            const int Line = Peek().Line;
-            if (Accept("is")) {
-                auto B = std::make_unique<TBinary>();
-                B->Line = Line;
-                B->Identity = true;
-                B->Left = std::move(L);
-                B->Right = Concatenation();
-                L = std::move(B);
-            } else if (const TScriptOp *Op = Relation()) {
-                L = Binary(*Op, std::move(L), Concatenation(), Line);
-            } else {
-                return L;
-            }
-        }
-    }
-
-    // concat -> additive {'&' additive}
-    PExpr Concatenation()
-    {
-        PExpr L = Additive();
-        while (Is("&")) {
-            const int Line = Next().Line;
-            L = Binary(opConcat, std::move(L), Additive(), Line);
-        }
-        return L;
-    }
-
-    // additive -> modulus {('+'|'-') modulus}
-    PExpr Additive()
-    {
-        PExpr L = Modulus();
-        while (Is("+") || Is("-")) {
-            const int Line = Peek().Line;
-            const TScriptOp Op = Next().Key == "+" ? opAdd : opSub;
-            L = Binary(Op, std::move(L), Modulus(), Line);
-        }
-        return L;
-    }
-
-    // modulus -> intdiv {'mod' intdiv}
-    PExpr Modulus()
-    {
-        PExpr L = IntegerDivision();
-        while (Is("mod")) {
-            const int Line = Next().Line;
-            L = Binary(opMod, std::move(L), IntegerDivision(), Line);
-        }
-        return L;
-    }
-
-    // intdiv -> multiplicative {'\' multiplicative}
-    PExpr IntegerDivision()
-    {
-        PExpr L = Multiplicative();
-        while (Is("\\")) {
-            const int Line = Next().Line;
-            L = Binary(opIntDiv, std::move(L), Multiplicative(), Line);
-        }
-        return L;
-    }
-
-    // multiplicative -> unary {('*'|'/') unary}
-    PExpr Multiplicative()
-    {
-        PExpr L = Unary();
-        while (Is("*") || Is("/")) {
-            const int Line = Peek().Line;
-            const TScriptOp Op = Next().Key == "*" ? opMul : opDivide;
-            L = Binary(Op, std::move(L), Unary(), Line);
-        }
-        return L;
-    }
-
-    // unary -> ('-'|'+') unary | power
-    PExpr Unary()
-    {
-        if (!Is("-") && !Is("+"))
-            return Power();
-        TNest Nest(*this);
-        auto U = Make<TUnary>();
-        U->Op = Next().Key == "-" ? uoNegate : uoPlus;
-        U->Operand = Unary();
-        return U;
-    }
-
-    // power -> primary {'^' primary}
-    PExpr Power()
-    {
-        PExpr L = Primary();
-        while (Is("^")) {
-            const int Line = Next().Line;
-            L = Binary(opPower, std::move(L), Primary(), Line);
-        }
-        return L;
-    }
+    // ---- Expressions --------------------------------------------------------------------------
 
     // primary -> number | string | '(' expr ')' | designator
-    PExpr Primary()
+    PExpr Primary() override
     {
         switch (Peek().Kind) {
         case tkInteger:
@@ -615,21 +471,9 @@ private:
         while (true) {
             const int Line = Peek().Line;
             if (Accept(".")) {
-                auto M = std::make_unique<TMember>();
-                M->Line = Line;
-                M->Object = std::move(E);
-                M->Name = ExpectIdent();
-                E = std::move(M);
+                E = Member(std::move(E), Line);
             } else if (Accept("(")) {
-                auto C = std::make_unique<TCall>();
-                C->Line = Line;
-                C->Callee = std::move(E);
-                if (!Is(")"))
-                    do
-                        C->Args.push_back(Expression());
-                    while (Accept(","));
-                Expect(")");
-                E = std::move(C);
+                E = Arguments(std::move(E), Line);
             } else {
                 return E;
             }
