@@ -28,9 +28,9 @@ const TOperatorTable Operators{BinaryOperators, PrefixOperators};
 
 const char *const StatementEnds[] = {"end", "until", "except", "finally", "else"};
 
-class TDelphiParser : public TParserBase {
+class TDelphiProgramParser : public TProgramParser {
 public:
-    explicit TDelphiParser(const String &Text) : TParserBase(LexDelphi(Text), Operators) {}
+    explicit TDelphiProgramParser(const String &Text) : TProgramParser(LexDelphi(Text), Operators) {}
 
     // program -> ['program' ident ';'] ['uses' ident {',' ident} ';'] {decl} [compound] ['.'] EOF
     std::shared_ptr<const TProgram> Program()
@@ -52,7 +52,7 @@ public:
             P->Main.Body.push_back(Compound());
             Accept(".");
         }
-        if (Peek().Kind != tkEnd)
+        if (Peek().Kind != lkEnd)
             Fail("'begin' expected but " + Describe(Peek()) + " found");
         return P;
     }
@@ -64,7 +64,7 @@ private:
         if (Accept("var")) {
             do
                 VarDeclaration(Into);
-            while (Peek().Kind == tkIdent && !IsReserved());
+            while (Peek().Kind == lkIdent && !IsReserved());
             return true;
         }
         if (Accept("const")) {
@@ -79,7 +79,7 @@ private:
                 Expect(";");
                 D->Items.push_back(std::move(Item));
                 Into.push_back(std::move(D));
-            } while (Peek().Kind == tkIdent && !IsReserved());
+            } while (Peek().Kind == lkIdent && !IsReserved());
             return true;
         }
         return false;
@@ -167,7 +167,7 @@ private:
     int64_t ConstInteger()
     {
         const bool Negative = Accept("-");
-        if (Peek().Kind != tkInteger)
+        if (Peek().Kind != lkInteger)
             Fail("Integer constant expected but " + Describe(Peek()) + " found");
         const int64_t V = Next().Int;
         return Negative ? -V : V;
@@ -252,7 +252,7 @@ private:
 
     bool AtStatementEnd() const
     {
-        return Peek().Kind == tkEnd || Is(";") ||
+        return Peek().Kind == lkEnd || Is(";") ||
                std::any_of(std::begin(StatementEnds), std::end(StatementEnds), [this](const char *W) { return Is(W); });
     }
 
@@ -489,7 +489,7 @@ private:
     PExpr FormatCall(std::vector<PExpr> Args)
     {
         auto C = Make<TCall>();
-        TToken T;
+        TLexToken T;
         T.Text = "Format";
         T.Key = "format";
         T.Line = C->Line;
@@ -510,7 +510,7 @@ private:
         B->Line = Line;
         auto A = std::make_unique<TAssign>();
         A->Line = Line;
-        TToken T;
+        TLexToken T;
         T.Text = "Result";
         T.Key = "result";
         T.Line = Line;
@@ -527,13 +527,13 @@ private:
     // primary -> number | string | set | designator
     PExpr Primary() override
     {
-        const TToken &T = Peek();
+        const TLexToken &T = Peek();
         switch (T.Kind) {
-        case tkInteger:
+        case lkInteger:
             return Literal(TScriptValue(Next().Int));
-        case tkFloat:
+        case lkFloat:
             return Literal(TScriptValue(Next().Float));
-        case tkString:
+        case lkString:
             return Literal(TScriptValue(Next().Text));
         default:
             break;
@@ -576,7 +576,7 @@ private:
         if (Accept("(")) {
             E = Expression();
             Expect(")");
-        } else if (Peek().Kind == tkIdent) {
+        } else if (Peek().Kind == lkIdent) {
             E = NameNode(Next());
         } else {
             Fail("Expression expected but " + Describe(Peek()) + " found");
@@ -607,7 +607,7 @@ private:
 
 std::shared_ptr<const TProgram> ParseDelphi(const String &Text)
 {
-    return TDelphiParser(Text).Program();
+    return TDelphiProgramParser(Text).Program();
 }
 
 } // namespace Interp

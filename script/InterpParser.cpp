@@ -10,19 +10,19 @@ namespace {
 constexpr int MaxNesting = 200;
 }
 
-String TParserBase::ExpectIdent()
+String TProgramParser::ExpectIdent()
 {
-    if (Peek().Kind != tkIdent)
+    if (Peek().Kind != lkIdent)
         Fail("Identifier expected but " + Describe(Peek()) + " found");
     return Next().Text;
 }
 
-void TParserBase::Fail(const String &What) const
+void TProgramParser::Fail(const String &What) const
 {
     throw EScriptSyntaxError(What, Peek().Line);
 }
 
-TParserBase::TNest::TNest(TParserBase &P) : FP(P)
+TProgramParser::TNest::TNest(TProgramParser &P) : FP(P)
 {
     if (++FP.FDepth > MaxNesting) {
         --FP.FDepth;
@@ -30,14 +30,14 @@ TParserBase::TNest::TNest(TParserBase &P) : FP(P)
     }
 }
 
-PExpr TParserBase::Literal(TScriptValue V) const
+PExpr TProgramParser::Literal(TScriptValue V) const
 {
     auto L = Make<TLiteral>();
     L->Value = std::move(V);
     return L;
 }
 
-std::unique_ptr<TName> TParserBase::NameNode(const TToken &T) const
+std::unique_ptr<TName> TProgramParser::NameNode(const TLexToken &T) const
 {
     auto N = std::make_unique<TName>();
     N->Line = T.Line;
@@ -46,7 +46,7 @@ std::unique_ptr<TName> TParserBase::NameNode(const TToken &T) const
     return N;
 }
 
-PExpr TParserBase::Binary(TScriptOp Op, PExpr L, PExpr R, int Line, bool ShortCircuit) const
+PExpr TProgramParser::Binary(TScriptOp Op, PExpr L, PExpr R, int Line, bool ShortCircuit) const
 {
     auto B = std::make_unique<TBinary>();
     B->Line = Line;
@@ -57,7 +57,7 @@ PExpr TParserBase::Binary(TScriptOp Op, PExpr L, PExpr R, int Line, bool ShortCi
     return B;
 }
 
-PExpr TParserBase::Expression()
+PExpr TProgramParser::Expression()
 {
     TNest Nest(*this);
     return ExpressionAt(INT_MIN);
@@ -66,7 +66,7 @@ PExpr TParserBase::Expression()
 // Precedence climbing: an operand, then each operator of Level or tighter with its right operand,
 // which takes only the operators that bind tighter still. The operands nest as deep as there are
 // levels; a chain of one level is a loop.
-PExpr TParserBase::ExpressionAt(int Level)
+PExpr TProgramParser::ExpressionAt(int Level)
 {
     PExpr Left = Operand(Level);
     int Ceiling = INT_MAX;
@@ -92,7 +92,7 @@ PExpr TParserBase::ExpressionAt(int Level)
     return Left;
 }
 
-const TBinaryOperator *TParserBase::PeekOperator() const
+const TBinaryOperator *TProgramParser::PeekOperator() const
 {
     for (const TBinaryOperator &Op : FOperators.Binary)
         if (Is(Op.Key))
@@ -101,7 +101,7 @@ const TBinaryOperator *TParserBase::PeekOperator() const
 }
 
 // operand -> prefixop expr(level of prefixop) | primary
-PExpr TParserBase::Operand(int MinLevel)
+PExpr TProgramParser::Operand(int MinLevel)
 {
     for (const TPrefixOperator &Prefix : FOperators.Prefix) {
         if (Prefix.Level < MinLevel || !Is(Prefix.Key))
@@ -116,12 +116,12 @@ PExpr TParserBase::Operand(int MinLevel)
     return Primary();
 }
 
-PExpr TParserBase::Membership(PExpr Value, int Line)
+PExpr TProgramParser::Membership(PExpr Value, int Line)
 {
     Fail("Expression expected but " + Describe(Peek()) + " found");
 }
 
-PExpr TParserBase::Member(PExpr Object, int Line)
+PExpr TProgramParser::Member(PExpr Object, int Line)
 {
     auto M = std::make_unique<TMember>();
     M->Line = Line;
@@ -130,7 +130,7 @@ PExpr TParserBase::Member(PExpr Object, int Line)
     return M;
 }
 
-PExpr TParserBase::Arguments(PExpr Callee, int Line)
+PExpr TProgramParser::Arguments(PExpr Callee, int Line)
 {
     auto C = std::make_unique<TCall>();
     C->Line = Line;

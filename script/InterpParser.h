@@ -47,24 +47,24 @@ struct TOperatorTable {
     std::span<const TPrefixOperator> Prefix;
 };
 
-class TParserBase {
+class TProgramParser {
 protected:
-    TParserBase(std::vector<TToken> Tokens, const TOperatorTable &Operators)
+    TProgramParser(std::vector<TLexToken> Tokens, const TOperatorTable &Operators)
         : FTokens(std::move(Tokens)), FOperators(Operators)
     {
     }
-    virtual ~TParserBase() = default;
+    virtual ~TProgramParser() = default;
 
-    const TToken &Peek(size_t Ahead = 0) const
+    const TLexToken &Peek(size_t Ahead = 0) const
     {
         return FTokens[std::min(FPos + Ahead, FTokens.size() - 1)];
     }
-    const TToken &Next() { return FTokens[FPos < FTokens.size() - 1 ? FPos++ : FPos]; }
+    const TLexToken &Next() { return FTokens[FPos < FTokens.size() - 1 ? FPos++ : FPos]; }
     // Whether the current token is the keyword or symbol Key (lower case).
     bool Is(std::string_view Key) const
     {
-        const TToken &T = Peek();
-        return (T.Kind == tkIdent || T.Kind == tkSymbol) && T.Key == Key;
+        const TLexToken &T = Peek();
+        return (T.Kind == lkIdent || T.Kind == lkSymbol) && T.Key == Key;
     }
     bool Accept(std::string_view Key)
     {
@@ -84,11 +84,11 @@ protected:
     // Counts nesting, so deeply nested text is a syntax error rather than a stack overflow.
     class TNest {
     public:
-        explicit TNest(TParserBase &P);
+        explicit TNest(TProgramParser &P);
         ~TNest() { --FP.FDepth; }
 
     private:
-        TParserBase &FP;
+        TProgramParser &FP;
     };
 
     template <class T>
@@ -99,7 +99,7 @@ protected:
         return N;
     }
     PExpr Literal(TScriptValue V) const;
-    std::unique_ptr<TName> NameNode(const TToken &T) const;
+    std::unique_ptr<TName> NameNode(const TLexToken &T) const;
     PExpr Binary(TScriptOp Op, PExpr L, PExpr R, int Line, bool ShortCircuit = false) const;
 
     // expr -> operand {binop operand}, grouped by the language's operator table
@@ -121,7 +121,7 @@ protected:
 private:
     PExpr Operand(int MinLevel);
 
-    std::vector<TToken> FTokens;
+    std::vector<TLexToken> FTokens;
     const TOperatorTable &FOperators;
     size_t FPos = 0;
     int FDepth = 0;

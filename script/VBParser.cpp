@@ -28,9 +28,9 @@ const TBinaryOperator BinaryOperators[] = {
 const TPrefixOperator PrefixOperators[] = {{"not", 3, uoNot}, {"-", 10, uoNegate}, {"+", 10, uoPlus}};
 const TOperatorTable Operators{BinaryOperators, PrefixOperators};
 
-class TVBParser : public TParserBase {
+class TVBProgramParser : public TProgramParser {
 public:
-    explicit TVBParser(const String &Text) : TParserBase(LexVB(Text), Operators) {}
+    explicit TVBProgramParser(const String &Text) : TProgramParser(LexVB(Text), Operators) {}
 
     // program -> {sub | function | 'option' 'explicit' | statement}
     std::shared_ptr<const TProgram> Program()
@@ -38,7 +38,7 @@ public:
         auto P = std::make_shared<TProgram>();
         while (true) {
             SkipSeparators();
-            if (Peek().Kind == tkEnd)
+            if (Peek().Kind == lkEnd)
                 return P;
             if ((Is("public") || Is("private")) && (Peek(1).Key == "sub" || Peek(1).Key == "function"))
                 Next();
@@ -57,11 +57,11 @@ public:
 private:
     void SkipSeparators()
     {
-        while (Peek().Kind == tkNewLine || Is(":"))
+        while (Peek().Kind == lkNewLine || Is(":"))
             Next();
     }
 
-    bool AtEndOfStatement() const { return Peek().Kind == tkNewLine || Peek().Kind == tkEnd || Is(":"); }
+    bool AtEndOfStatement() const { return Peek().Kind == lkNewLine || Peek().Kind == lkEnd || Is(":"); }
 
     void EndOfStatement()
     {
@@ -106,7 +106,7 @@ private:
         auto B = Make<TBlock>();
         while (true) {
             SkipSeparators();
-            if (Peek().Kind == tkEnd || AtBlockEnd())
+            if (Peek().Kind == lkEnd || AtBlockEnd())
                 return B;
             B->Body.push_back(Statement());
             EndOfStatement();
@@ -261,7 +261,7 @@ private:
             Expect("elseif");
         S->Condition = Expression();
         Expect("then");
-        if (Peek().Kind != tkNewLine)
+        if (Peek().Kind != lkNewLine)
             return SingleLineIf(std::move(S));
         S->Then = Block();
         if (Is("elseif")) {
@@ -373,7 +373,7 @@ private:
         EndOfStatement();
         PStmt Body = Block();
         Expect(End);
-        if (String(End) == "next" && Peek().Kind == tkIdent)
+        if (String(End) == "next" && Peek().Kind == lkIdent)
             Next();
         return Body;
     }
@@ -432,7 +432,7 @@ private:
             S->ResumeNext = true;
         } else {
             Expect("goto");
-            if (Peek().Kind != tkInteger || Peek().Int != 0)
+            if (Peek().Kind != lkInteger || Peek().Int != 0)
                 Fail("Only 'On Error GoTo 0' is supported");
             Next();
         }
@@ -445,11 +445,11 @@ private:
     PExpr Primary() override
     {
         switch (Peek().Kind) {
-        case tkInteger:
+        case lkInteger:
             return Literal(TScriptValue(Next().Int));
-        case tkFloat:
+        case lkFloat:
             return Literal(TScriptValue(Next().Float));
-        case tkString:
+        case lkString:
             return Literal(TScriptValue(Next().Text));
         default:
             break;
@@ -465,7 +465,7 @@ private:
     // designator -> name {'.' name | '(' [expr {',' expr}] ')'}
     PExpr Designator()
     {
-        if (Peek().Kind != tkIdent)
+        if (Peek().Kind != lkIdent)
             Fail("Expression expected but " + Describe(Peek()) + " found");
         PExpr E = NameNode(Next());
         while (true) {
@@ -485,7 +485,7 @@ private:
 
 std::shared_ptr<const TProgram> ParseVB(const String &Text)
 {
-    return TVBParser(Text).Program();
+    return TVBProgramParser(Text).Program();
 }
 
 } // namespace Interp
