@@ -54,6 +54,7 @@ public:
         }
         if (Peek().Kind != lkEnd)
             Fail("'begin' expected but " + Describe(Peek()) + " found");
+        P->MainDepth = std::max(P->MainDepth, TakeDeepest());
         return P;
     }
 
@@ -179,6 +180,7 @@ private:
         const bool IsFunction = Is("function");
         if (!IsFunction && !Is("procedure"))
             return false;
+        P.MainDepth = std::max(P.MainDepth, TakeDeepest());
         auto R = std::make_unique<TRoutine>();
         R->Line = Next().Line;
         R->IsFunction = IsFunction;
@@ -202,6 +204,7 @@ private:
         }
         R->Body.Body.push_back(Compound());
         Expect(";");
+        R->Depth = TakeDeepest();
         auto Same = [&R](const auto &Other) { return Other->Key == R->Key; };
         if (std::any_of(P.Routines.begin(), P.Routines.end(), Same))
             throw EScriptSyntaxError("Routine " + R->Name + " is declared twice", R->Line);
@@ -494,7 +497,8 @@ private:
         T.Key = "format";
         T.Line = C->Line;
         C->Callee = NameNode(T);
-        C->Args = std::move(Args);
+        for (PExpr &Arg : Args)
+            C->Args.push_back(Adopt(*C, std::move(Arg)));
         return C;
     }
 
@@ -548,10 +552,10 @@ private:
     {
         auto In = std::make_unique<TIn>();
         In->Line = Line;
-        In->Value = std::move(Value);
+        In->Value = Adopt(*In, std::move(Value));
         if (!Is("["))
             Fail("'[' expected but " + Describe(Peek()) + " found");
-        In->Set = SetConstructor();
+        In->Set = Adopt(*In, SetConstructor());
         return In;
     }
 
@@ -562,8 +566,8 @@ private:
         Expect("[");
         if (!Is("]"))
             do {
-                A->Items.push_back(Expression());
-                A->Highs.push_back(Accept("..") ? Expression() : nullptr);
+                A->Items.push_back(Adopt(*A, Expression()));
+                A->Highs.push_back(Adopt(*A, Accept("..") ? Expression() : nullptr));
             } while (Accept(","));
         Expect("]");
         return A;
@@ -590,9 +594,9 @@ private:
             } else if (Accept("[")) {
                 auto I = std::make_unique<TIndex>();
                 I->Line = Line;
-                I->Target = std::move(E);
+                I->Target = Adopt(*I, std::move(E));
                 do
-                    I->Indexes.push_back(Expression());
+                    I->Indexes.push_back(Adopt(*I, Expression()));
                 while (Accept(","));
                 Expect("]");
                 E = std::move(I);

@@ -7,7 +7,10 @@
 namespace Interp {
 
 namespace {
+// Statements, brackets and prefix operators: the parser's own recursion.
 constexpr int MaxNesting = 200;
+// The tree's depth within one routine, which running it recurses through.
+constexpr int MaxTreeDepth = 1000;
 }
 
 String TProgramParser::ExpectIdent()
@@ -28,6 +31,15 @@ TProgramParser::TNest::TNest(TProgramParser &P) : FP(P)
         --FP.FDepth;
         FP.Fail("Script nested too deeply");
     }
+    FP.FDeepest = std::max(FP.FDeepest, FP.FDepth);
+}
+
+void TProgramParser::Deepen(TExpr &Parent, int Depth)
+{
+    Parent.Depth = std::max(Parent.Depth, Depth);
+    FDeepest = std::max(FDeepest, FDepth + Parent.Depth);
+    if (FDepth + Parent.Depth > MaxTreeDepth)
+        Fail("Expression too long or nested too deeply");
 }
 
 PExpr TProgramParser::Literal(TScriptValue V) const
@@ -46,14 +58,14 @@ std::unique_ptr<TName> TProgramParser::NameNode(const TLexToken &T) const
     return N;
 }
 
-PExpr TProgramParser::Binary(TScriptOp Op, PExpr L, PExpr R, int Line, bool ShortCircuit) const
+PExpr TProgramParser::Binary(TScriptOp Op, PExpr L, PExpr R, int Line, bool ShortCircuit)
 {
     auto B = std::make_unique<TBinary>();
     B->Line = Line;
     B->Op = Op;
     B->ShortCircuit = ShortCircuit;
-    B->Left = std::move(L);
-    B->Right = std::move(R);
+    B->Left = Adopt(*B, std::move(L));
+    B->Right = Adopt(*B, std::move(R));
     return B;
 }
 
@@ -80,8 +92,8 @@ PExpr TProgramParser::ExpressionAt(int Level)
             auto B = std::make_unique<TBinary>();
             B->Line = Line;
             B->Identity = true;
-            B->Left = std::move(Left);
-            B->Right = ExpressionAt(Op->Level + 1);
+            B->Left = Adopt(*B, std::move(Left));
+            B->Right = Adopt(*B, ExpressionAt(Op->Level + 1));
             Left = std::move(B);
         } else {
             Left = Binary(Op->Op, std::move(Left), ExpressionAt(Op->Level + 1), Line, Op->Form == ofShortCircuit);
@@ -110,7 +122,7 @@ PExpr TProgramParser::Operand(int MinLevel)
         auto U = Make<TUnary>();
         Next();
         U->Op = Prefix.Op;
-        U->Operand = ExpressionAt(Prefix.Level);
+        U->Operand = Adopt(*U, ExpressionAt(Prefix.Level));
         return U;
     }
     return Primary();
@@ -125,7 +137,7 @@ PExpr TProgramParser::Member(PExpr Object, int Line)
 {
     auto M = std::make_unique<TMember>();
     M->Line = Line;
-    M->Object = std::move(Object);
+    M->Object = Adopt(*M, std::move(Object));
     M->Name = ExpectIdent();
     return M;
 }
@@ -134,10 +146,10 @@ PExpr TProgramParser::Arguments(PExpr Callee, int Line)
 {
     auto C = std::make_unique<TCall>();
     C->Line = Line;
-    C->Callee = std::move(Callee);
+    C->Callee = Adopt(*C, std::move(Callee));
     if (!Is(")"))
         do
-            C->Args.push_back(Expression());
+            C->Args.push_back(Adopt(*C, Expression()));
         while (Accept(","));
     Expect(")");
     return C;

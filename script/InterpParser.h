@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <span>
+#include <utility>
 
 namespace Interp {
 
@@ -100,7 +101,20 @@ protected:
     }
     PExpr Literal(TScriptValue V) const;
     std::unique_ptr<TName> NameNode(const TLexToken &T) const;
-    PExpr Binary(TScriptOp Op, PExpr L, PExpr R, int Line, bool ShortCircuit = false) const;
+    PExpr Binary(TScriptOp Op, PExpr L, PExpr R, int Line, bool ShortCircuit = false);
+
+    // Hangs Child (may be null) below Parent. Running and freeing the tree recurse through it, so a
+    // tree deeper than a bound, counted with the statements around it, is refused: nested brackets
+    // and a long chain of one operator alike.
+    template <class T>
+    std::unique_ptr<T> Adopt(TExpr &Parent, std::unique_ptr<T> Child)
+    {
+        if (Child)
+            Deepen(Parent, Child->Depth + 1);
+        return Child;
+    }
+    // The deepest nesting seen since the last call, for what a routine's call may take of the stack.
+    int TakeDeepest() { return std::exchange(FDeepest, 0); }
 
     // expr -> operand {binop operand}, grouped by the language's operator table
     PExpr Expression();
@@ -120,11 +134,13 @@ protected:
 
 private:
     PExpr Operand(int MinLevel);
+    void Deepen(TExpr &Parent, int Depth);
 
     std::vector<TLexToken> FTokens;
     const TOperatorTable &FOperators;
     size_t FPos = 0;
     int FDepth = 0;
+    int FDeepest = 0;
 };
 
 } // namespace Interp

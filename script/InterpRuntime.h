@@ -120,6 +120,7 @@ private:
     std::vector<EScriptError> FHandled;
     std::shared_ptr<TValueObject> FErr;
     std::mt19937 FRandom;
+    int FRunDepth;  // the depths of the running routines' trees, and of the global code
 };
 
 // An EScriptError with Line for any error a statement raised.

@@ -38,8 +38,10 @@ public:
         auto P = std::make_shared<TProgram>();
         while (true) {
             SkipSeparators();
-            if (Peek().Kind == lkEnd)
+            if (Peek().Kind == lkEnd) {
+                P->MainDepth = std::max(P->MainDepth, TakeDeepest());
                 return P;
+            }
             if ((Is("public") || Is("private")) && (Peek(1).Key == "sub" || Peek(1).Key == "function"))
                 Next();
             if (Is("sub") || Is("function")) {
@@ -72,6 +74,7 @@ private:
     // routine -> ('sub'|'function') name ['(' params ')'] NL block 'end' ('sub'|'function')
     void Routine(TProgram &P)
     {
+        P.MainDepth = std::max(P.MainDepth, TakeDeepest());
         auto R = std::make_unique<TRoutine>();
         R->IsFunction = Is("function");
         const String Kind = R->IsFunction ? "function" : "sub";
@@ -94,6 +97,7 @@ private:
         Expect("end");
         Expect(Kind);
         EndOfStatement();
+        R->Depth = TakeDeepest();
         auto Same = [&R](const auto &Other) { return Other->Key == R->Key; };
         if (std::any_of(P.Routines.begin(), P.Routines.end(), Same))
             throw EScriptSyntaxError("Name redefined: " + R->Name, R->Line);
@@ -180,9 +184,9 @@ private:
         if (!AtEndOfStatement() && !Is("else")) {
             auto C = std::make_unique<TCall>();
             C->Line = Line;
-            C->Callee = std::move(Target);
+            C->Callee = Adopt(*C, std::move(Target));
             do
-                C->Args.push_back(Expression());
+                C->Args.push_back(Adopt(*C, Expression()));
             while (Accept(","));
             Target = std::move(C);
         }
@@ -265,6 +269,7 @@ private:
             return SingleLineIf(std::move(S));
         S->Then = Block();
         if (Is("elseif")) {
+            TNest Nest(*this);  // the next If sits in this one's Else
             S->Else = If();
             return S;
         }
