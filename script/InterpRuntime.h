@@ -123,6 +123,10 @@ private:
     int FRunDepth;  // the depths of the running routines' trees, and of the global code
 };
 
+// Arrays longer than this are refused before they are made: the elements of an array declaration,
+// a set constructor's ranges, the parts of Split.
+constexpr int64_t MaxArrayLength = 1 << 20;
+
 // An EScriptError with Line for any error a statement raised.
 [[noreturn]] void RaiseAt(int Line, const String &Message);
 
