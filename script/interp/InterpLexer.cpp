@@ -1,6 +1,6 @@
 #include "InterpLexer.h"
 
-#include "ScriptErrors.h"
+#include "script/ScriptErrors.h"
 
 #include <cctype>
 #include <cerrno>

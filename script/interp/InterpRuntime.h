@@ -3,9 +3,9 @@
 #pragma once
 
 #include "InterpAst.h"
-#include "ScriptErrors.h"
-#include "ScriptGuard.h"
-#include "ScriptObject.h"
+#include "script/ScriptErrors.h"
+#include "script/ScriptGuard.h"
+#include "script/ScriptObject.h"
 
 #include <functional>
 #include <map>

@@ -1,7 +1,7 @@
 // DelphiScript: a recursive-descent parser; each function opens with the rule it reads.
 #include "InterpParser.h"
 
-#include "ScriptErrors.h"
+#include "script/ScriptErrors.h"
 
 #include <algorithm>
 

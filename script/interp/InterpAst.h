@@ -4,7 +4,7 @@
 // the language's library, not by the runtime.
 #pragma once
 
-#include "ScriptValue.h"
+#include "script/ScriptValue.h"
 
 #include <memory>
 #include <vector>

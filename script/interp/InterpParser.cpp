@@ -1,6 +1,6 @@
 #include "InterpParser.h"
 
-#include "ScriptErrors.h"
+#include "script/ScriptErrors.h"
 
 #include <climits>
 

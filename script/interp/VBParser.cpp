@@ -2,7 +2,7 @@
 // rule it reads. Statements end at a line end or ':'.
 #include "InterpParser.h"
 
-#include "ScriptErrors.h"
+#include "script/ScriptErrors.h"
 
 #include <algorithm>
 
