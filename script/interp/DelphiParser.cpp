@@ -531,17 +531,8 @@ private:
     // primary -> number | string | set | designator
     PExpr Primary() override
     {
-        const TLexToken &T = Peek();
-        switch (T.Kind) {
-        case lkInteger:
-            return Literal(TScriptValue(Next().Int));
-        case lkFloat:
-            return Literal(TScriptValue(Next().Float));
-        case lkString:
-            return Literal(TScriptValue(Next().Text));
-        default:
-            break;
-        }
+        if (PExpr L = LiteralToken())
+            return L;
         if (Is("["))
             return SetConstructor();
         return Designator();

@@ -146,6 +146,7 @@ TScriptValue TArrayLiteral::Eval(TRuntime &R) const
             RaiseAt(Line, "Range too large");
         for (uint64_t K = 0; K <= Span; ++K)
             Values.emplace_back(int64_t(uint64_t(Low) + K));
+        R.CheckTime();
     }
     return TScriptValue::Array(std::move(Values));
 }

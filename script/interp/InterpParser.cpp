@@ -49,6 +49,20 @@ PExpr TProgramParser::Literal(TScriptValue V) const
     return L;
 }
 
+PExpr TProgramParser::LiteralToken()
+{
+    switch (Peek().Kind) {
+    case lkInteger:
+        return Literal(TScriptValue(Next().Int));
+    case lkFloat:
+        return Literal(TScriptValue(Next().Float));
+    case lkString:
+        return Literal(TScriptValue(Next().Text));
+    default:
+        return nullptr;
+    }
+}
+
 std::unique_ptr<TName> TProgramParser::NameNode(const TLexToken &T) const
 {
     auto N = std::make_unique<TName>();

@@ -100,6 +100,8 @@ protected:
         return N;
     }
     PExpr Literal(TScriptValue V) const;
+    // The number or string at the current token, consumed; null for any other token.
+    PExpr LiteralToken();
     std::unique_ptr<TName> NameNode(const TLexToken &T) const;
     PExpr Binary(TScriptOp Op, PExpr L, PExpr R, int Line, bool ShortCircuit = false);
 

@@ -230,7 +230,15 @@ TScriptValue TRuntime::CallNamed(const TName &Callee, const std::vector<PExpr> &
     if (int(Args.size()) < B.MinArgs || (B.MaxArgs >= 0 && int(Args.size()) > B.MaxArgs))
         RaiseAt(Line, "Wrong number of arguments for " + Callee.Name);
     TBuiltinCall Call(*this, Args);
-    return B.Fn(Call);
+    TScriptValue Result = B.Fn(Call);
+    CheckTime();
+    return Result;
+}
+
+void TRuntime::CheckTime() const
+{
+    if (!FGuard.AbortReason().empty())
+        FGuard.Abort();
 }
 
 TScriptValue TRuntime::Invoke(const TRoutine &Routine, const std::vector<PExpr> &Args, int Line)

@@ -94,6 +94,10 @@ public:
     void PopHandled() { FHandled.pop_back(); }
     const EScriptError *Handled() const { return FHandled.empty() ? nullptr : &FHandled.back(); }
 
+    // Stops the call when Stop was pressed or the time is up. The guard reads the clock only every few
+    // hundred statements; a built-in or a set may take long enough on its own to want it read at once.
+    void CheckTime() const;
+
     const TLibrary &Library() const { return FLibrary; }
     TScriptGuard &Guard() { return FGuard; }
     std::mt19937 &Random() { return FRandom; }

@@ -449,16 +449,8 @@ private:
     // primary -> number | string | '(' expr ')' | designator
     PExpr Primary() override
     {
-        switch (Peek().Kind) {
-        case lkInteger:
-            return Literal(TScriptValue(Next().Int));
-        case lkFloat:
-            return Literal(TScriptValue(Next().Float));
-        case lkString:
-            return Literal(TScriptValue(Next().Text));
-        default:
-            break;
-        }
+        if (PExpr L = LiteralToken())
+            return L;
         if (Accept("(")) {
             PExpr E = Expression();
             Expect(")");
