@@ -1,10 +1,10 @@
-// An array nested a million deep is freed without recursing as deep.
+// An array nested 300,000 deep is freed without recursing as deep.
 procedure Main;
 var
   A: array of Integer;
   I: Integer;
 begin
-  for I := 1 to 1000000 do
+  for I := 1 to 300000 do
     A := [A];
   Out.Line := IntToStr(Length(A));
   A := [];

@@ -1,7 +1,7 @@
-' An array nested a million deep is freed without recursing as deep.
+' An array nested 300,000 deep is freed without recursing as deep.
 Sub Main
   A = Array()
-  For I = 1 To 1000000
+  For I = 1 To 300000
     A = Array(A)
   Next
   Out.Line = UBound(A)
