@@ -9,7 +9,7 @@
 #include "design/DreamDesigner.h"
 #include "design/PropEditor.h"
 #include "platform/DCMemo.h"
-#include "script/SyntaxParsers.h"
+#include "script/highlighters/SyntaxParsers.h"
 
 #include <array>
 

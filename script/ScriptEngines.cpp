@@ -1,6 +1,6 @@
-#include "InterpEngine.h"
-#include "JsEngine.h"
-#include "PerlEngine.h"
+#include "script/interp/InterpEngine.h"
+#include "script/javascript/JsEngine.h"
+#include "script/perl/PerlEngine.h"
 #include "ScriptEngine.h"
 
 const std::vector<String> &ScriptLanguages()

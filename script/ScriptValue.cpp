@@ -20,6 +20,29 @@ TScriptValue TScriptValue::Array(TScriptArray Items)
     return V;
 }
 
+TScriptValue::~TScriptValue()
+{
+    if (FArray && FArray.use_count() == 1)
+        FreeArrays(std::move(FArray));
+}
+
+// An array this value alone holds gives up its inner arrays to a list before it goes, so freeing it
+// frees no array inside; the list's arrays are then freed the same way. An array held elsewhere too
+// only loses this reference.
+void TScriptValue::FreeArrays(std::shared_ptr<TScriptArray> Array)
+{
+    std::vector<std::shared_ptr<TScriptArray>> Pending;
+    Pending.push_back(std::move(Array));
+    while (!Pending.empty()) {
+        std::shared_ptr<TScriptArray> Last = std::move(Pending.back());
+        Pending.pop_back();
+        if (Last.use_count() == 1)
+            for (TScriptValue &Item : *Last)
+                if (Item.FArray)
+                    Pending.push_back(std::move(Item.FArray));
+    }
+}
+
 namespace {
 
 [[noreturn]] void CannotConvert(const TScriptValue &V, const char *To)

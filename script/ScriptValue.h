@@ -27,6 +27,12 @@ public:
     TScriptValue(const char *Value) : TScriptValue(String(Value)) {}
     TScriptValue(std::shared_ptr<TScriptObject> Value);
     static TScriptValue Array(TScriptArray Items);
+    TScriptValue(const TScriptValue &) = default;
+    TScriptValue(TScriptValue &&) noexcept = default;
+    TScriptValue &operator=(const TScriptValue &) = default;
+    TScriptValue &operator=(TScriptValue &&) noexcept = default;
+    // Frees nested arrays one by one, so an array nested a million deep does not recurse a million deep.
+    ~TScriptValue();
 
     TScriptValueKind Kind() const { return FKind; }
     bool IsEmpty() const { return FKind == svEmpty; }
@@ -44,6 +50,8 @@ public:
     String TypeName() const;
 
 private:
+    static void FreeArrays(std::shared_ptr<TScriptArray> Array);
+
     TScriptValueKind FKind = svEmpty;
     int64_t FInt = 0;
     double FFloat = 0;

@@ -7,7 +7,7 @@
 #include "design/PropEditor.h"
 #include "platform/Streams.h"
 #include "script/Scripter.h"
-#include "script/SyntaxParsers.h"
+#include "script/highlighters/SyntaxParsers.h"
 
 #include <fstream>
 #include <iterator>

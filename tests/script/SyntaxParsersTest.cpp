@@ -1,7 +1,7 @@
 // The highlighters on tables of lines: each case is a few lines of one language and the tokens
 // expected on each, written as kind letter and text ("K:begin", "S:'it''s'"); the state a line
 // ends in is carried to the next line as the editor does.
-#include "script/SyntaxParsers.h"
+#include "script/highlighters/SyntaxParsers.h"
 
 #include <gtest/gtest.h>
 

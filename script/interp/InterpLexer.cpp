@@ -1,6 +1,6 @@
 #include "InterpLexer.h"
 
-#include "ScriptErrors.h"
+#include "script/ScriptErrors.h"
 
 #include <cctype>
 #include <cerrno>
@@ -33,14 +33,14 @@ public:
     const String &S;
     size_t I = 0;
     int Line = 1;
-    std::vector<TToken> Tokens;
+    std::vector<TLexToken> Tokens;
 
     char Peek(size_t Ahead = 0) const { return I + Ahead < S.size() ? S[I + Ahead] : '\0'; }
     bool AtEnd() const { return I >= S.size(); }
 
-    TToken &Add(TTokenKind Kind, String Text)
+    TLexToken &Add(TLexKind Kind, String Text)
     {
-        TToken T;
+        TLexToken T;
         T.Kind = Kind;
         T.Key = LowerCase(Text);
         T.Text = std::move(Text);
@@ -53,7 +53,7 @@ public:
         const size_t Start = I;
         while (IsIdentChar(Peek()))
             ++I;
-        Add(tkIdent, S.substr(Start, I - Start));
+        Add(lkIdent, S.substr(Start, I - Start));
     }
 
     void Integer(int Base)
@@ -68,7 +68,7 @@ public:
         const unsigned long long V = std::strtoull(Digits.c_str(), nullptr, Base);
         if (errno == ERANGE || (Base == 10 && V > uint64_t(INT64_MAX)))
             Fail(Line, "Number " + Digits + " is too large");
-        Add(tkInteger, Digits).Int = int64_t(V);
+        Add(lkInteger, Digits).Int = int64_t(V);
     }
 
     // Digits with an optional fraction and exponent; a '.' followed by '.' starts a range.
@@ -95,7 +95,7 @@ public:
             return Integer(10);
         }
         const String Digits = S.substr(Start, I - Start);
-        Add(tkFloat, Digits).Float = std::strtod(Digits.c_str(), nullptr);
+        Add(lkFloat, Digits).Float = std::strtod(Digits.c_str(), nullptr);
     }
 
     // The longest of Symbols that starts here, or false.
@@ -104,7 +104,7 @@ public:
         for (const char *Sym : Symbols) {
             const size_t N = std::char_traits<char>::length(Sym);
             if (S.compare(I, N, Sym) == 0) {
-                Add(tkSymbol, Sym);
+                Add(lkSymbol, Sym);
                 I += N;
                 return true;
             }
@@ -146,7 +146,7 @@ void DelphiString(TScanner &Sc)
         }
         ++Sc.I;
     }
-    Sc.Add(tkString, String()).Text = Value;
+    Sc.Add(lkString, String()).Text = Value;
     Sc.Tokens.back().Line = Line;
 }
 
@@ -178,21 +178,21 @@ bool DelphiComment(TScanner &Sc)
 
 } // namespace
 
-String Describe(const TToken &T)
+String Describe(const TLexToken &T)
 {
     switch (T.Kind) {
-    case tkEnd:
+    case lkEnd:
         return "end of script";
-    case tkNewLine:
+    case lkNewLine:
         return "end of line";
-    case tkString:
+    case lkString:
         return "string constant";
     default:
         return "'" + T.Text + "'";
     }
 }
 
-std::vector<TToken> LexDelphi(const String &Text)
+std::vector<TLexToken> LexDelphi(const String &Text)
 {
     TScanner Sc(Text);
     while (!Sc.AtEnd()) {
@@ -217,7 +217,7 @@ std::vector<TToken> LexDelphi(const String &Text)
             Fail(Sc.Line, "Unexpected character '" + String(1, C) + "'");
         }
     }
-    Sc.Add(tkEnd, "");
+    Sc.Add(lkEnd, "");
     return std::move(Sc.Tokens);
 }
 
@@ -237,13 +237,13 @@ void VBString(TScanner &Sc)
         Value += Sc.Peek();
     }
     ++Sc.I;
-    Sc.Add(tkString, String()).Text = Value;
+    Sc.Add(lkString, String()).Text = Value;
 }
 
 void VBNewLine(TScanner &Sc)
 {
-    if (Sc.Tokens.empty() || Sc.Tokens.back().Kind != tkNewLine)
-        Sc.Add(tkNewLine, "");
+    if (Sc.Tokens.empty() || Sc.Tokens.back().Kind != lkNewLine)
+        Sc.Add(lkNewLine, "");
 }
 
 bool VBComment(TScanner &Sc)
@@ -259,7 +259,7 @@ bool VBComment(TScanner &Sc)
 
 } // namespace
 
-std::vector<TToken> LexVB(const String &Text)
+std::vector<TLexToken> LexVB(const String &Text)
 {
     TScanner Sc(Text);
     while (!Sc.AtEnd()) {
@@ -297,7 +297,7 @@ std::vector<TToken> LexVB(const String &Text)
         }
     }
     VBNewLine(Sc);
-    Sc.Add(tkEnd, "");
+    Sc.Add(lkEnd, "");
     return std::move(Sc.Tokens);
 }
 

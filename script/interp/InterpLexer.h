@@ -7,10 +7,10 @@
 
 namespace Interp {
 
-enum TTokenKind { tkEnd, tkIdent, tkInteger, tkFloat, tkString, tkSymbol, tkNewLine };
+enum TLexKind { lkEnd, lkIdent, lkInteger, lkFloat, lkString, lkSymbol, lkNewLine };
 
-struct TToken {
-    TTokenKind Kind = tkEnd;
+struct TLexToken {
+    TLexKind Kind = lkEnd;
     String Text;  // identifiers as written, symbols, string contents
     String Key;   // identifiers and symbols in lower case
     int64_t Int = 0;
@@ -19,11 +19,11 @@ struct TToken {
 };
 
 // Both raise EScriptSyntaxError with the line for text they cannot read.
-std::vector<TToken> LexDelphi(const String &Text);
-// VBScript: line ends are tokens (tkNewLine), a '_' at the end of a line joins it to the next.
-std::vector<TToken> LexVB(const String &Text);
+std::vector<TLexToken> LexDelphi(const String &Text);
+// VBScript: line ends are tokens (lkNewLine), a '_' at the end of a line joins it to the next.
+std::vector<TLexToken> LexVB(const String &Text);
 
 // A token for messages: 'end', end of script, end of line.
-String Describe(const TToken &T);
+String Describe(const TLexToken &T);
 
 } // namespace Interp

@@ -1,7 +1,7 @@
 // DelphiScript: a recursive-descent parser; each function opens with the rule it reads.
 #include "InterpParser.h"
 
-#include "ScriptErrors.h"
+#include "script/ScriptErrors.h"
 
 #include <algorithm>
 
@@ -9,11 +9,28 @@ namespace Interp {
 
 namespace {
 
+// expr   -> simple [relop simple | 'in' set]
+// simple -> term {('+'|'-'|'or'|'xor') term}
+// term   -> factor {('*'|'/'|'div'|'mod'|'and'|'shl'|'shr') factor}
+// factor -> ('not'|'-'|'+') factor | primary
+// and/or stop at a decided boolean left operand.
+const TBinaryOperator BinaryOperators[] = {
+    {"=", 0, opEqual, ofPlain, false},          {"<>", 0, opNotEqual, ofPlain, false},
+    {"<", 0, opLess, ofPlain, false},           {"<=", 0, opLessEqual, ofPlain, false},
+    {">", 0, opGreater, ofPlain, false},        {">=", 0, opGreaterEqual, ofPlain, false},
+    {"in", 0, opEqual /* unused */, ofMembership, false},
+    {"+", 1, opAdd},  {"-", 1, opSub},  {"or", 1, opOr, ofShortCircuit},  {"xor", 1, opXor},
+    {"*", 2, opMul},  {"/", 2, opDivide},  {"div", 2, opIntDiv},  {"mod", 2, opMod},
+    {"and", 2, opAnd, ofShortCircuit},  {"shl", 2, opShl},  {"shr", 2, opShr},
+};
+const TPrefixOperator PrefixOperators[] = {{"not", 3, uoNot}, {"-", 3, uoNegate}, {"+", 3, uoPlus}};
+const TOperatorTable Operators{BinaryOperators, PrefixOperators};
+
 const char *const StatementEnds[] = {"end", "until", "except", "finally", "else"};
 
-class TDelphiParser : public TParserBase {
+class TDelphiProgramParser : public TProgramParser {
 public:
-    explicit TDelphiParser(const String &Text) : TParserBase(LexDelphi(Text)) {}
+    explicit TDelphiProgramParser(const String &Text) : TProgramParser(LexDelphi(Text), Operators) {}
 
     // program -> ['program' ident ';'] ['uses' ident {',' ident} ';'] {decl} [compound] ['.'] EOF
     std::shared_ptr<const TProgram> Program()
@@ -35,8 +52,9 @@ public:
             P->Main.Body.push_back(Compound());
             Accept(".");
         }
-        if (Peek().Kind != tkEnd)
+        if (Peek().Kind != lkEnd)
             Fail("'begin' expected but " + Describe(Peek()) + " found");
+        P->MainDepth = std::max(P->MainDepth, TakeDeepest());
         return P;
     }
 
@@ -47,7 +65,7 @@ private:
         if (Accept("var")) {
             do
                 VarDeclaration(Into);
-            while (Peek().Kind == tkIdent && !IsReserved());
+            while (Peek().Kind == lkIdent && !IsReserved());
             return true;
         }
         if (Accept("const")) {
@@ -62,7 +80,7 @@ private:
                 Expect(";");
                 D->Items.push_back(std::move(Item));
                 Into.push_back(std::move(D));
-            } while (Peek().Kind == tkIdent && !IsReserved());
+            } while (Peek().Kind == lkIdent && !IsReserved());
             return true;
         }
         return false;
@@ -150,7 +168,7 @@ private:
     int64_t ConstInteger()
     {
         const bool Negative = Accept("-");
-        if (Peek().Kind != tkInteger)
+        if (Peek().Kind != lkInteger)
             Fail("Integer constant expected but " + Describe(Peek()) + " found");
         const int64_t V = Next().Int;
         return Negative ? -V : V;
@@ -162,6 +180,7 @@ private:
         const bool IsFunction = Is("function");
         if (!IsFunction && !Is("procedure"))
             return false;
+        P.MainDepth = std::max(P.MainDepth, TakeDeepest());
         auto R = std::make_unique<TRoutine>();
         R->Line = Next().Line;
         R->IsFunction = IsFunction;
@@ -185,6 +204,7 @@ private:
         }
         R->Body.Body.push_back(Compound());
         Expect(";");
+        R->Depth = TakeDeepest();
         auto Same = [&R](const auto &Other) { return Other->Key == R->Key; };
         if (std::any_of(P.Routines.begin(), P.Routines.end(), Same))
             throw EScriptSyntaxError("Routine " + R->Name + " is declared twice", R->Line);
@@ -235,7 +255,7 @@ private:
 
     bool AtStatementEnd() const
     {
-        return Peek().Kind == tkEnd || Is(";") ||
+        return Peek().Kind == lkEnd || Is(";") ||
                std::any_of(std::begin(StatementEnds), std::end(StatementEnds), [this](const char *W) { return Is(W); });
     }
 
@@ -472,12 +492,13 @@ private:
     PExpr FormatCall(std::vector<PExpr> Args)
     {
         auto C = Make<TCall>();
-        TToken T;
+        TLexToken T;
         T.Text = "Format";
         T.Key = "format";
         T.Line = C->Line;
         C->Callee = NameNode(T);
-        C->Args = std::move(Args);
+        for (PExpr &Arg : Args)
+            C->Args.push_back(Adopt(*C, std::move(Arg)));
         return C;
     }
 
@@ -493,7 +514,7 @@ private:
         B->Line = Line;
         auto A = std::make_unique<TAssign>();
         A->Line = Line;
-        TToken T;
+        TLexToken T;
         T.Text = "Result";
         T.Key = "result";
         T.Line = Line;
@@ -507,89 +528,26 @@ private:
 
     // ---- Expressions --------------------------------------------------------------------------
 
-    // expr -> simpleExpr [relop simpleExpr]
-    PExpr Expression()
+    // primary -> number | string | set | designator
+    PExpr Primary() override
     {
-        TNest Nest(*this);
-        PExpr Left = SimpleExpression();
-        const int Line = Peek().Line;
-        if (Accept("in")) {
-            auto In = std::make_unique<TIn>();
-            In->Line = Line;
-            In->Value = std::move(Left);
-            if (!Is("["))
-                Fail("'[' expected but " + Describe(Peek()) + " found");
-            In->Set = SetConstructor();
-            return In;
-        }
-        static const std::pair<const char *, TScriptOp> Relations[] = {
-            {"=", opEqual}, {"<>", opNotEqual}, {"<", opLess}, {"<=", opLessEqual}, {">", opGreater}, {">=", opGreaterEqual}};
-        for (auto &[Sym, Op] : Relations)
-            if (Accept(Sym))
-                return Binary(Op, std::move(Left), SimpleExpression(), Line);
-        return Left;
-    }
-
-    // simpleExpr -> term {('+'|'-'|'or'|'xor') term}
-    PExpr SimpleExpression()
-    {
-        PExpr Left = Term();
-        while (true) {
-            const int Line = Peek().Line;
-            if (Accept("+"))
-                Left = Binary(opAdd, std::move(Left), Term(), Line);
-            else if (Accept("-"))
-                Left = Binary(opSub, std::move(Left), Term(), Line);
-            else if (Accept("or"))
-                Left = Binary(opOr, std::move(Left), Term(), Line, true);
-            else if (Accept("xor"))
-                Left = Binary(opXor, std::move(Left), Term(), Line);
-            else
-                return Left;
-        }
-    }
-
-    // term -> factor {('*'|'/'|'div'|'mod'|'and'|'shl'|'shr') factor}
-    PExpr Term()
-    {
-        static const std::pair<const char *, TScriptOp> Ops[] = {{"*", opMul},    {"/", opDivide}, {"div", opIntDiv},
-                                                                 {"mod", opMod},  {"and", opAnd},  {"shl", opShl},
-                                                                 {"shr", opShr}};
-        PExpr Left = Factor();
-        while (true) {
-            const int Line = Peek().Line;
-            auto It = std::find_if(std::begin(Ops), std::end(Ops), [this](auto &O) { return Is(O.first); });
-            if (It == std::end(Ops))
-                return Left;
-            Next();
-            Left = Binary(It->second, std::move(Left), Factor(), Line, It->second == opAnd);
-        }
-    }
-
-    // factor -> ('not'|'-'|'+') factor | number | string | 'nil' | '(' expr ')' | set | designator
-    PExpr Factor()
-    {
-        TNest Nest(*this);
-        const TToken &T = Peek();
-        if (Is("not") || Is("-") || Is("+")) {
-            auto U = Make<TUnary>();
-            U->Op = Next().Key == "not" ? uoNot : (T.Key == "-" ? uoNegate : uoPlus);
-            U->Operand = Factor();
-            return U;
-        }
-        switch (T.Kind) {
-        case tkInteger:
-            return Literal(TScriptValue(Next().Int));
-        case tkFloat:
-            return Literal(TScriptValue(Next().Float));
-        case tkString:
-            return Literal(TScriptValue(Next().Text));
-        default:
-            break;
-        }
+        if (PExpr L = LiteralToken())
+            return L;
         if (Is("["))
             return SetConstructor();
         return Designator();
+    }
+
+    // membership -> expr 'in' set
+    PExpr Membership(PExpr Value, int Line) override
+    {
+        auto In = std::make_unique<TIn>();
+        In->Line = Line;
+        In->Value = Adopt(*In, std::move(Value));
+        if (!Is("["))
+            Fail("'[' expected but " + Describe(Peek()) + " found");
+        In->Set = Adopt(*In, SetConstructor());
+        return In;
     }
 
     // set -> '[' [expr ['..' expr] {',' expr ['..' expr]}] ']'
@@ -599,8 +557,8 @@ private:
         Expect("[");
         if (!Is("]"))
             do {
-                A->Items.push_back(Expression());
-                A->Highs.push_back(Accept("..") ? Expression() : nullptr);
+                A->Items.push_back(Adopt(*A, Expression()));
+                A->Highs.push_back(Adopt(*A, Accept("..") ? Expression() : nullptr));
             } while (Accept(","));
         Expect("]");
         return A;
@@ -613,7 +571,7 @@ private:
         if (Accept("(")) {
             E = Expression();
             Expect(")");
-        } else if (Peek().Kind == tkIdent) {
+        } else if (Peek().Kind == lkIdent) {
             E = NameNode(Next());
         } else {
             Fail("Expression expected but " + Describe(Peek()) + " found");
@@ -621,28 +579,15 @@ private:
         while (true) {
             const int Line = Peek().Line;
             if (Accept(".")) {
-                auto M = std::make_unique<TMember>();
-                M->Line = Line;
-                M->Object = std::move(E);
-                M->Name = ExpectIdent();
-                E = std::move(M);
-            } else if (Is("(") ) {
-                Next();
-                auto C = std::make_unique<TCall>();
-                C->Line = Line;
-                C->Callee = std::move(E);
-                if (!Is(")"))
-                    do
-                        C->Args.push_back(Expression());
-                    while (Accept(","));
-                Expect(")");
-                E = std::move(C);
+                E = Member(std::move(E), Line);
+            } else if (Accept("(")) {
+                E = Arguments(std::move(E), Line);
             } else if (Accept("[")) {
                 auto I = std::make_unique<TIndex>();
                 I->Line = Line;
-                I->Target = std::move(E);
+                I->Target = Adopt(*I, std::move(E));
                 do
-                    I->Indexes.push_back(Expression());
+                    I->Indexes.push_back(Adopt(*I, Expression()));
                 while (Accept(","));
                 Expect("]");
                 E = std::move(I);
@@ -657,7 +602,7 @@ private:
 
 std::shared_ptr<const TProgram> ParseDelphi(const String &Text)
 {
-    return TDelphiParser(Text).Program();
+    return TDelphiProgramParser(Text).Program();
 }
 
 } // namespace Interp

@@ -138,10 +138,15 @@ TScriptValue TArrayLiteral::Eval(TRuntime &R) const
             continue;
         }
         const int64_t Low = Items[I]->Eval(R).AsInteger(), High = Highs[I]->Eval(R).AsInteger();
-        if (High - Low > (1 << 20))
+        if (High < Low)
+            continue;
+        // The whole set stays within the array bound; counted without overflow for any two ends.
+        const uint64_t Span = uint64_t(High) - uint64_t(Low);
+        if (Span >= uint64_t(MaxArrayLength) || Values.size() + Span >= uint64_t(MaxArrayLength))
             RaiseAt(Line, "Range too large");
-        for (int64_t V = Low; V <= High; ++V)
-            Values.emplace_back(V);
+        for (uint64_t K = 0; K <= Span; ++K)
+            Values.emplace_back(int64_t(uint64_t(Low) + K));
+        R.CheckTime();
     }
     return TScriptValue::Array(std::move(Values));
 }
@@ -386,7 +391,6 @@ TFlow TRaise::Exec(TRuntime &R) const
 
 TFlow TDeclare::Exec(TRuntime &R) const
 {
-    constexpr int64_t MaxElements = 1 << 20;
     for (const TItem &Item : Items) {
         if (Item.Bounds.empty()) {
             R.Declare(Item.Key, Item.Initial ? Item.Initial->Eval(R) : TScriptValue());
@@ -396,9 +400,9 @@ TFlow TDeclare::Exec(TRuntime &R) const
         TScriptValue Value = Item.Initial ? Item.Initial->Eval(R) : TScriptValue();
         int64_t Total = 1;
         for (auto It = Item.Bounds.rbegin(); It != Item.Bounds.rend(); ++It) {
+            // Every level is made, so an empty dimension does not make the others free.
             const int64_t Upper = (*It)->Eval(R).AsInteger();
-            Total *= Upper + 1;
-            if (Upper < -1 || Total > MaxElements)
+            if (Upper < -1 || Upper >= MaxArrayLength || (Total *= std::max<int64_t>(Upper + 1, 1)) > MaxArrayLength)
                 RaiseAt(Line, "Array size out of range");
             TScriptArray Items;
             for (int64_t I = 0; I <= Upper; ++I)

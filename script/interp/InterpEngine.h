@@ -1,7 +1,7 @@
 // The DelphiScript and VBScript engines: a parser per language over the shared runtime.
 #pragma once
 
-#include "ScriptEngine.h"
+#include "script/ScriptEngine.h"
 
 std::unique_ptr<TScriptEngine> CreateDelphiEngine(TScriptGuard &Guard);
 std::unique_ptr<TScriptEngine> CreateVBEngine(TScriptGuard &Guard);

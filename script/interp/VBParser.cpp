@@ -2,7 +2,7 @@
 // rule it reads. Statements end at a line end or ':'.
 #include "InterpParser.h"
 
-#include "ScriptErrors.h"
+#include "script/ScriptErrors.h"
 
 #include <algorithm>
 
@@ -10,9 +10,27 @@ namespace Interp {
 
 namespace {
 
-class TVBParser : public TParserBase {
+// expr  -> xor;  xor -> or {'xor' or};  or -> and {'or' and};  and -> not {'and' not}
+// not   -> 'not' not | comparison;  comparison -> concat {relop concat | 'is' concat}
+// concat -> add {'&' add};  add -> mod {('+'|'-') mod};  mod -> intdiv {'mod' intdiv}
+// intdiv -> mul {'\' mul};  mul -> unary {('*'|'/') unary};  unary -> ('-'|'+') unary | power
+// power -> primary {'^' primary}
+constexpr int ComparisonLevel = 4;
+const TBinaryOperator BinaryOperators[] = {
+    {"xor", 0, opXor},  {"or", 1, opOr},  {"and", 2, opAnd},
+    {"=", ComparisonLevel, opEqual},      {"<>", ComparisonLevel, opNotEqual},
+    {"<=", ComparisonLevel, opLessEqual}, {">=", ComparisonLevel, opGreaterEqual},
+    {"<", ComparisonLevel, opLess},       {">", ComparisonLevel, opGreater},
+    {"is", ComparisonLevel, opEqual /* unused */, ofIdentity},
+    {"&", 5, opConcat},  {"+", 6, opAdd},  {"-", 6, opSub},  {"mod", 7, opMod},  {"\\", 8, opIntDiv},
+    {"*", 9, opMul},  {"/", 9, opDivide},  {"^", 11, opPower},
+};
+const TPrefixOperator PrefixOperators[] = {{"not", 3, uoNot}, {"-", 10, uoNegate}, {"+", 10, uoPlus}};
+const TOperatorTable Operators{BinaryOperators, PrefixOperators};
+
+class TVBProgramParser : public TProgramParser {
 public:
-    explicit TVBParser(const String &Text) : TParserBase(LexVB(Text)) {}
+    explicit TVBProgramParser(const String &Text) : TProgramParser(LexVB(Text), Operators) {}
 
     // program -> {sub | function | 'option' 'explicit' | statement}
     std::shared_ptr<const TProgram> Program()
@@ -20,8 +38,10 @@ public:
         auto P = std::make_shared<TProgram>();
         while (true) {
             SkipSeparators();
-            if (Peek().Kind == tkEnd)
+            if (Peek().Kind == lkEnd) {
+                P->MainDepth = std::max(P->MainDepth, TakeDeepest());
                 return P;
+            }
             if ((Is("public") || Is("private")) && (Peek(1).Key == "sub" || Peek(1).Key == "function"))
                 Next();
             if (Is("sub") || Is("function")) {
@@ -39,11 +59,11 @@ public:
 private:
     void SkipSeparators()
     {
-        while (Peek().Kind == tkNewLine || Is(":"))
+        while (Peek().Kind == lkNewLine || Is(":"))
             Next();
     }
 
-    bool AtEndOfStatement() const { return Peek().Kind == tkNewLine || Peek().Kind == tkEnd || Is(":"); }
+    bool AtEndOfStatement() const { return Peek().Kind == lkNewLine || Peek().Kind == lkEnd || Is(":"); }
 
     void EndOfStatement()
     {
@@ -54,6 +74,7 @@ private:
     // routine -> ('sub'|'function') name ['(' params ')'] NL block 'end' ('sub'|'function')
     void Routine(TProgram &P)
     {
+        P.MainDepth = std::max(P.MainDepth, TakeDeepest());
         auto R = std::make_unique<TRoutine>();
         R->IsFunction = Is("function");
         const String Kind = R->IsFunction ? "function" : "sub";
@@ -76,6 +97,7 @@ private:
         Expect("end");
         Expect(Kind);
         EndOfStatement();
+        R->Depth = TakeDeepest();
         auto Same = [&R](const auto &Other) { return Other->Key == R->Key; };
         if (std::any_of(P.Routines.begin(), P.Routines.end(), Same))
             throw EScriptSyntaxError("Name redefined: " + R->Name, R->Line);
@@ -88,7 +110,7 @@ private:
         auto B = Make<TBlock>();
         while (true) {
             SkipSeparators();
-            if (Peek().Kind == tkEnd || AtBlockEnd())
+            if (Peek().Kind == lkEnd || AtBlockEnd())
                 return B;
             B->Body.push_back(Statement());
             EndOfStatement();
@@ -162,9 +184,9 @@ private:
         if (!AtEndOfStatement() && !Is("else")) {
             auto C = std::make_unique<TCall>();
             C->Line = Line;
-            C->Callee = std::move(Target);
+            C->Callee = Adopt(*C, std::move(Target));
             do
-                C->Args.push_back(Expression());
+                C->Args.push_back(Adopt(*C, Expression()));
             while (Accept(","));
             Target = std::move(C);
         }
@@ -243,10 +265,11 @@ private:
             Expect("elseif");
         S->Condition = Expression();
         Expect("then");
-        if (Peek().Kind != tkNewLine)
+        if (Peek().Kind != lkNewLine)
             return SingleLineIf(std::move(S));
         S->Then = Block();
         if (Is("elseif")) {
+            TNest Nest(*this);  // the next If sits in this one's Else
             S->Else = If();
             return S;
         }
@@ -307,11 +330,12 @@ private:
     {
         TCaseLabel L;
         if (Accept("is")) {
-            const TScriptOp *Op = Relation();
-            if (!Op)
+            const TBinaryOperator *Op = PeekOperator();
+            if (!Op || Op->Level != ComparisonLevel || Op->Form != ofPlain)
                 Fail("Comparison expected but " + Describe(Peek()) + " found");
-            L.Is = std::make_unique<TScriptOp>(*Op);
-            L.Low = Concatenation();
+            Next();
+            L.Is = std::make_unique<TScriptOp>(Op->Op);
+            L.Low = ExpressionAt(ComparisonLevel + 1);
             return L;
         }
         L.Low = Expression();
@@ -354,7 +378,7 @@ private:
         EndOfStatement();
         PStmt Body = Block();
         Expect(End);
-        if (String(End) == "next" && Peek().Kind == tkIdent)
+        if (String(End) == "next" && Peek().Kind == lkIdent)
             Next();
         return Body;
     }
@@ -413,191 +437,20 @@ private:
             S->ResumeNext = true;
         } else {
             Expect("goto");
-            if (Peek().Kind != tkInteger || Peek().Int != 0)
+            if (Peek().Kind != lkInteger || Peek().Int != 0)
                 Fail("Only 'On Error GoTo 0' is supported");
             Next();
         }
         return S;
     }
 
-    // ---- Expressions, loosest first --------------------------------------------------------------
-
-    PExpr Expression()
-    {
-        TNest Nest(*this);
-        return Xor();
-    }
-
-    // xor -> or {'xor' or}
-    PExpr Xor()
-    {
-        PExpr L = Or();
-        while (Is("xor")) {
-            const int Line = Next().Line;
-            L = Binary(opXor, std::move(L), Or(), Line);
-        }
-        return L;
-    }
-
-    // or -> and {'or' and}
-    PExpr Or()
-    {
-        PExpr L = And();
-        while (Is("or")) {
-            const int Line = Next().Line;
-            L = Binary(opOr, std::move(L), And(), Line);
-        }
-        return L;
-    }
-
-    // and -> not {'and' not}
-    PExpr And()
-    {
-        PExpr L = Not();
-        while (Is("and")) {
-            const int Line = Next().Line;
-            L = Binary(opAnd, std::move(L), Not(), Line);
-        }
-        return L;
-    }
-
-    // not -> 'not' not | comparison
-    PExpr Not()
-    {
-        if (!Is("not"))
-            return Comparison();
-        TNest Nest(*this);
-        auto U = Make<TUnary>();
-        Next();
-        U->Op = uoNot;
-        U->Operand = Not();
-        return U;
-    }
-
-    const TScriptOp *Relation()
-    {
-        static const std::pair<const char *, TScriptOp> Relations[] = {
-            {"=", opEqual}, {"<>", opNotEqual}, {"<=", opLessEqual}, {">=", opGreaterEqual}, {"<", opLess}, {">", opGreater}};
-        for (auto &[Sym, Op] : Relations)
-            if (Accept(Sym))
-                return &Op;
-        return nullptr;
-    }
-
-    // comparison -> concat {relop concat | 'is' concat}
-    PExpr Comparison()
-    {
-        PExpr L = Concatenation();
-        while (true) {
-            const int Line = Peek().Line;
-            if (Accept("is")) {
-                auto B = std::make_unique<TBinary>();
-                B->Line = Line;
-                B->Identity = true;
-                B->Left = std::move(L);
-                B->Right = Concatenation();
-                L = std::move(B);
-            } else if (const TScriptOp *Op = Relation()) {
-                L = Binary(*Op, std::move(L), Concatenation(), Line);
-            } else {
-                return L;
-            }
-        }
-    }
-
-    // concat -> additive {'&' additive}
-    PExpr Concatenation()
-    {
-        PExpr L = Additive();
-        while (Is("&")) {
-            const int Line = Next().Line;
-            L = Binary(opConcat, std::move(L), Additive(), Line);
-        }
-        return L;
-    }
-
-    // additive -> modulus {('+'|'-') modulus}
-    PExpr Additive()
-    {
-        PExpr L = Modulus();
-        while (Is("+") || Is("-")) {
-            const int Line = Peek().Line;
-            const TScriptOp Op = Next().Key == "+" ? opAdd : opSub;
-            L = Binary(Op, std::move(L), Modulus(), Line);
-        }
-        return L;
-    }
-
-    // modulus -> intdiv {'mod' intdiv}
-    PExpr Modulus()
-    {
-        PExpr L = IntegerDivision();
-        while (Is("mod")) {
-            const int Line = Next().Line;
-            L = Binary(opMod, std::move(L), IntegerDivision(), Line);
-        }
-        return L;
-    }
-
-    // intdiv -> multiplicative {'\' multiplicative}
-    PExpr IntegerDivision()
-    {
-        PExpr L = Multiplicative();
-        while (Is("\\")) {
-            const int Line = Next().Line;
-            L = Binary(opIntDiv, std::move(L), Multiplicative(), Line);
-        }
-        return L;
-    }
-
-    // multiplicative -> unary {('*'|'/') unary}
-    PExpr Multiplicative()
-    {
-        PExpr L = Unary();
-        while (Is("*") || Is("/")) {
-            const int Line = Peek().Line;
-            const TScriptOp Op = Next().Key == "*" ? opMul : opDivide;
-            L = Binary(Op, std::move(L), Unary(), Line);
-        }
-        return L;
-    }
-
-    // unary -> ('-'|'+') unary | power
-    PExpr Unary()
-    {
-        if (!Is("-") && !Is("+"))
-            return Power();
-        TNest Nest(*this);
-        auto U = Make<TUnary>();
-        U->Op = Next().Key == "-" ? uoNegate : uoPlus;
-        U->Operand = Unary();
-        return U;
-    }
-
-    // power -> primary {'^' primary}
-    PExpr Power()
-    {
-        PExpr L = Primary();
-        while (Is("^")) {
-            const int Line = Next().Line;
-            L = Binary(opPower, std::move(L), Primary(), Line);
-        }
-        return L;
-    }
+    // ---- Expressions --------------------------------------------------------------------------
 
     // primary -> number | string | '(' expr ')' | designator
-    PExpr Primary()
+    PExpr Primary() override
     {
-        switch (Peek().Kind) {
-        case tkInteger:
-            return Literal(TScriptValue(Next().Int));
-        case tkFloat:
-            return Literal(TScriptValue(Next().Float));
-        case tkString:
-            return Literal(TScriptValue(Next().Text));
-        default:
-            break;
-        }
+        if (PExpr L = LiteralToken())
+            return L;
         if (Accept("(")) {
             PExpr E = Expression();
             Expect(")");
@@ -609,27 +462,15 @@ private:
     // designator -> name {'.' name | '(' [expr {',' expr}] ')'}
     PExpr Designator()
     {
-        if (Peek().Kind != tkIdent)
+        if (Peek().Kind != lkIdent)
             Fail("Expression expected but " + Describe(Peek()) + " found");
         PExpr E = NameNode(Next());
         while (true) {
             const int Line = Peek().Line;
             if (Accept(".")) {
-                auto M = std::make_unique<TMember>();
-                M->Line = Line;
-                M->Object = std::move(E);
-                M->Name = ExpectIdent();
-                E = std::move(M);
+                E = Member(std::move(E), Line);
             } else if (Accept("(")) {
-                auto C = std::make_unique<TCall>();
-                C->Line = Line;
-                C->Callee = std::move(E);
-                if (!Is(")"))
-                    do
-                        C->Args.push_back(Expression());
-                    while (Accept(","));
-                Expect(")");
-                E = std::move(C);
+                E = Arguments(std::move(E), Line);
             } else {
                 return E;
             }
@@ -641,7 +482,7 @@ private:
 
 std::shared_ptr<const TProgram> ParseVB(const String &Text)
 {
-    return TVBParser(Text).Program();
+    return TVBProgramParser(Text).Program();
 }
 
 } // namespace Interp

@@ -4,6 +4,6 @@
 // checks the guard, so a runaway script dies with the abort error.
 #pragma once
 
-#include "ScriptEngine.h"
+#include "script/ScriptEngine.h"
 
 std::unique_ptr<TScriptEngine> CreatePerlEngine(TScriptGuard &Guard);

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "InterpAst.h"
-#include "ScriptErrors.h"
-#include "ScriptGuard.h"
-#include "ScriptObject.h"
+#include "script/ScriptErrors.h"
+#include "script/ScriptGuard.h"
+#include "script/ScriptObject.h"
 
 #include <functional>
 #include <map>
@@ -94,6 +94,10 @@ public:
     void PopHandled() { FHandled.pop_back(); }
     const EScriptError *Handled() const { return FHandled.empty() ? nullptr : &FHandled.back(); }
 
+    // Stops the call when Stop was pressed or the time is up. The guard reads the clock only every few
+    // hundred statements; a built-in or a set may take long enough on its own to want it read at once.
+    void CheckTime() const;
+
     const TLibrary &Library() const { return FLibrary; }
     TScriptGuard &Guard() { return FGuard; }
     std::mt19937 &Random() { return FRandom; }
@@ -120,7 +124,12 @@ private:
     std::vector<EScriptError> FHandled;
     std::shared_ptr<TValueObject> FErr;
     std::mt19937 FRandom;
+    int FRunDepth;  // the depths of the running routines' trees, and of the global code
 };
+
+// Arrays longer than this are refused before they are made: the elements of an array declaration,
+// a set constructor's ranges, the parts of Split.
+constexpr int64_t MaxArrayLength = 1 << 20;
 
 // An EScriptError with Line for any error a statement raised.
 [[noreturn]] void RaiseAt(int Line, const String &Message);

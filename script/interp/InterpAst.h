@@ -4,7 +4,7 @@
 // the language's library, not by the runtime.
 #pragma once
 
-#include "ScriptValue.h"
+#include "script/ScriptValue.h"
 
 #include <memory>
 #include <vector>
@@ -18,6 +18,7 @@ enum TFlow { flNormal, flBreak, flContinue, flExit };
 
 struct TExpr {
     int Line = 0;
+    int Depth = 1;  // levels of the tree from here down, which evaluating and freeing recurse through
     virtual ~TExpr() = default;
     virtual TScriptValue Eval(TRuntime &R) const = 0;
     // Stores Value where the expression refers to; the default refuses.
@@ -226,11 +227,13 @@ struct TRoutine {
     int Line = 0;
     std::vector<TParam> Params;
     TBlock Body;  // declarations come first as TDeclare statements
+    int Depth = 0;  // the deepest nesting of its statements and expressions
 };
 
 struct TProgram {
     std::vector<std::unique_ptr<TRoutine>> Routines;
     TBlock Main;  // global declarations and code, run once when the script starts
+    int MainDepth = 0;
 };
 
 } // namespace Interp

@@ -4,6 +4,6 @@
 // from files, no network and no timers.
 #pragma once
 
-#include "ScriptEngine.h"
+#include "script/ScriptEngine.h"
 
 std::unique_ptr<TScriptEngine> CreateJsEngine(TScriptGuard &Guard);

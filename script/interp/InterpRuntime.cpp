@@ -7,6 +7,9 @@ namespace Interp {
 namespace {
 // Deep enough for real recursion, shallow enough for the thread's stack.
 constexpr size_t MaxCallDepth = 200;
+// The depths of the trees of all routines running at once (each routine's deepest nesting of
+// statements and expressions), so deep routines calling each other stay within the stack too.
+constexpr int MaxRunDepth = 12000;
 }
 
 void RaiseAt(int Line, const String &Message)
@@ -74,22 +77,30 @@ std::vector<String> TValueObject::MemberNames() const
 
 class TRuntime::TFrameScope {
 public:
-    TFrameScope(TRuntime &R, const TRoutine *Routine) : FR(R)
+    TFrameScope(TRuntime &R, const TRoutine &Routine) : FR(R), FDepth(Routine.Depth)
     {
         if (R.FFrames.size() > MaxCallDepth)
             throw EScriptError("Stack overflow: routines nest deeper than " + IntToStr(MaxCallDepth), 0);
+        if (R.FRunDepth + FDepth > MaxRunDepth)
+            throw EScriptError("Stack overflow: the routines running at once nest too deeply", 0);
         R.FFrames.push_back(std::make_unique<TFrame>());
-        R.FFrames.back()->Routine = Routine;
+        R.FFrames.back()->Routine = &Routine;
+        R.FRunDepth += FDepth;
     }
-    ~TFrameScope() { FR.FFrames.pop_back(); }
+    ~TFrameScope()
+    {
+        FR.FFrames.pop_back();
+        FR.FRunDepth -= FDepth;
+    }
     TFrame &Frame() { return *FR.FFrames.back(); }
 
 private:
     TRuntime &FR;
+    const int FDepth;
 };
 
 TRuntime::TRuntime(std::shared_ptr<const TProgram> Program, const TLibrary &Library, TScriptGuard &Guard)
-    : FProgram(std::move(Program)), FLibrary(Library), FGuard(Guard), FRandom(0)
+    : FProgram(std::move(Program)), FLibrary(Library), FGuard(Guard), FRandom(0), FRunDepth(FProgram->MainDepth)
 {
     for (const auto &R : FProgram->Routines)
         FRoutines[R->Key] = R.get();
@@ -219,7 +230,15 @@ TScriptValue TRuntime::CallNamed(const TName &Callee, const std::vector<PExpr> &
     if (int(Args.size()) < B.MinArgs || (B.MaxArgs >= 0 && int(Args.size()) > B.MaxArgs))
         RaiseAt(Line, "Wrong number of arguments for " + Callee.Name);
     TBuiltinCall Call(*this, Args);
-    return B.Fn(Call);
+    TScriptValue Result = B.Fn(Call);
+    CheckTime();
+    return Result;
+}
+
+void TRuntime::CheckTime() const
+{
+    if (!FGuard.AbortReason().empty())
+        FGuard.Abort();
 }
 
 TScriptValue TRuntime::Invoke(const TRoutine &Routine, const std::vector<PExpr> &Args, int Line)
@@ -243,7 +262,7 @@ TScriptValue TRuntime::Invoke(const TRoutine &Routine, const std::vector<PExpr> 
         }
         Cells.push_back(std::move(Cell));
     }
-    TFrameScope Scope(*this, &Routine);
+    TFrameScope Scope(*this, Routine);
     TFrame &Frame = Scope.Frame();
     for (size_t I = 0; I < Cells.size(); ++I)
         Frame.Vars[Routine.Params[I].Key] = Cells[I];

@@ -323,7 +323,13 @@ TLibrary MakeVB()
     });
     L.Add("Split", 1, 2, [](TCallRef C) {
         const String S = C.Str(0), Sep = C.Count() > 1 ? C.Str(1) : String(" ");
+        // The parts are counted before any is made.
+        int64_t Count = 1;
+        for (size_t P = 0; !Sep.empty() && (P = S.find(Sep, P)) != String::npos; P += Sep.size())
+            if (++Count > MaxArrayLength)
+                throw EConvertError("Split would make more than " + IntToStr(MaxArrayLength) + " parts");
         TScriptArray Parts;
+        Parts.reserve(size_t(Count));
         size_t Start = 0;
         while (!Sep.empty()) {
             const size_t P = S.find(Sep, Start);
@@ -396,6 +402,8 @@ String FormatLite(const String &Pattern, const TScriptArray &Args)
         default:
             throw EConvertError("Format '" + Pattern + "' is invalid");
         }
+        if (Out.size() > MaxScriptStringLength)
+            throw EConvertError("String too long");
         I = J;
     }
     return Out;

@@ -1,0 +1,6 @@
+// Comparisons do not chain.
+procedure Main;
+begin
+  if 1 = 1 = True then
+    Out.Line := 'never runs';
+end;
