@@ -198,7 +198,7 @@ bool LoadAdImage(void *Image, TAdLocation &Entry)
         return false;
     }
     const uint8_t *Table = static_cast<const uint8_t *>(Entry.Image) + 40;
-    TPalette Palette(size_t(Count));
+    TPalette Palette(static_cast<size_t>(Count));
     for (int I = 0; I < Count; ++I)
         Palette[I] = TPaletteEntry{Table[4 * I + 2], Table[4 * I + 1], Table[4 * I], 0};
     Entry.Palette = std::move(Palette);
