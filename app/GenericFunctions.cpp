@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 
 std::array<TAdLocation, AdLocationCount> AdLocations;
 
@@ -54,14 +53,8 @@ void HandOverAdFolder(const TAdSettings &S)
     if (S.Folder.empty() || std::getenv("TSAD_AD_FOLDER"))
         return;
     String Folder = S.Folder;
-    if (Folder.front() != '/') {
-        char Buffer[4096];
-        const ssize_t N = readlink("/proc/self/exe", Buffer, sizeof Buffer - 1);
-        if (N <= 0)
-            return;
-        const String Program(Buffer, size_t(N));
-        Folder = Program.substr(0, Program.rfind('/') + 1) + Folder;
-    }
+    if (Folder.front() != '/')
+        Folder = ProgramDirectory() + Folder;
     setenv("TSAD_AD_FOLDER", Folder.c_str(), 0);
 }
 

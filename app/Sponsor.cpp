@@ -6,6 +6,7 @@
 
 #include "platform/Shell.h"
 #include "richview/RichView.h"
+#include "slot/FileReplace.h"
 #include "slot/SlotRecord.h"
 
 #include <fcntl.h>
@@ -13,21 +14,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Reads exactly Size bytes from Fd.
-bool ReadExactly(int Fd, char *Buffer, size_t Size)
-{
-    while (Size > 0) {
-        const ssize_t N = ::read(Fd, Buffer, Size);
-        if (N < 0 && errno == EINTR)
-            continue;
-        if (N <= 0)
-            return false;
-        Buffer += N;
-        Size -= size_t(N);
-    }
-    return true;
-}
 
 // The handover file's bytes when it may be taken: a regular file of the user, not a link,
 // writable by no one else, of exactly Size bytes.
@@ -41,7 +27,7 @@ bool ReadHandover(const String &Path, std::vector<uint8_t> &Bytes, size_t Size)
               (St.st_mode & (S_IWGRP | S_IWOTH)) == 0 && St.st_size == off_t(Size);
     if (Ok) {
         Bytes.resize(Size);
-        Ok = ReadExactly(Fd, reinterpret_cast<char *>(Bytes.data()), Size);
+        Ok = slot::ReadAll(Fd, Bytes.data(), Size);
     }
     ::close(Fd);
     return Ok;

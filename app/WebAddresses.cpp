@@ -25,16 +25,6 @@ String ReadSmallFile(const String &FileName)
     }
 }
 
-String ProgramDirectory()
-{
-    char Buffer[4096];
-    const ssize_t N = readlink("/proc/self/exe", Buffer, sizeof Buffer - 1);
-    if (N <= 0)
-        return {};
-    String Path(Buffer, size_t(N));
-    return Path.substr(0, Path.rfind('/') + 1);
-}
-
 String UserSettingsFile()
 {
     if (const char *Config = std::getenv("XDG_CONFIG_HOME"); Config && *Config)
@@ -45,6 +35,16 @@ String UserSettingsFile()
 }
 
 } // namespace
+
+String ProgramDirectory()
+{
+    char Buffer[4096];
+    const ssize_t N = readlink("/proc/self/exe", Buffer, sizeof Buffer - 1);
+    if (N <= 0)
+        return {};
+    String Path(Buffer, size_t(N));
+    return Path.substr(0, Path.rfind('/') + 1);
+}
 
 void ForEachSetting(std::string_view IniText, std::string_view Section,
                     const std::function<void(const String &Key, const String &Value)> &Entry)

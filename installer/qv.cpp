@@ -3,6 +3,7 @@
 // customizer rewrites. When run, qv writes the URL slot byte for byte to "sps4454.dt1" and the
 // description slot to "sps4454.dt2" in the user's temporary directory, readable and writable by
 // the user only, where plakora takes them over at its next start; then it says what it did.
+#include "slot/FileReplace.h"
 #include "slot/SlotRecord.h"
 
 #include <cerrno>
@@ -10,7 +11,6 @@
 #include <cstring>
 #include <string>
 #include <tuple>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,40 +28,14 @@ const char *RecordBytes()
     return P;
 }
 
-bool WriteAll(int Fd, const char *Data, size_t Size)
-{
-    while (Size > 0) {
-        const ssize_t N = ::write(Fd, Data, Size);
-        if (N < 0 && errno == EINTR)
-            continue;
-        if (N <= 0)
-            return false;
-        Data += N;
-        Size -= size_t(N);
-    }
-    return true;
-}
-
-// Writes one handover file through a fresh temporary file renamed over the name, so a file or link
-// that someone else left under that name is never written through. Answers an error text or "".
+// Writes one handover file, readable and writable by the user only, through a fresh temporary file
+// renamed over the name, so a file or link that someone else left under that name is never written
+// through. Answers an error text or "".
 std::string WriteHandover(const std::string &Folder, const char *Name, const char *Data, size_t Size)
 {
     const std::string Target = Folder + Name;
-    std::string Temp = Folder + "." + Name + ".XXXXXX";
-    const int Fd = ::mkstemp(Temp.data());   // created 0600, exclusively
-    if (Fd < 0)
-        return "cannot create a file in " + Folder + ": " + std::strerror(errno);
-    const bool Written = WriteAll(Fd, Data, Size) && ::fsync(Fd) == 0;
-    const int Saved = errno;
-    if (::close(Fd) != 0 || !Written) {
-        ::unlink(Temp.c_str());
-        return "cannot write " + Temp + ": " + std::strerror(Written ? errno : Saved);
-    }
-    if (::rename(Temp.c_str(), Target.c_str()) != 0) {
-        const std::string Error = "cannot replace " + Target + ": " + std::strerror(errno);
-        ::unlink(Temp.c_str());
-        return Error;
-    }
+    if (!slot::ReplaceFile(Target, std::string(".") + Name, Data, Size, 0600))
+        return "cannot write " + Target + ": " + std::strerror(errno);
     return {};
 }
 

@@ -1,5 +1,6 @@
 #include "Crunch.h"
 
+#include "slot/FileReplace.h"
 #include "slot/SlotRecord.h"
 
 #include <cerrno>
@@ -21,34 +22,6 @@ struct TFd {
     }
 };
 
-bool ReadAll(int Fd, std::vector<uint8_t> &Bytes)
-{
-    size_t Got = 0;
-    while (Got < Bytes.size()) {
-        const ssize_t N = ::read(Fd, Bytes.data() + Got, Bytes.size() - Got);
-        if (N < 0 && errno == EINTR)
-            continue;
-        if (N <= 0)
-            return false;
-        Got += size_t(N);
-    }
-    return true;
-}
-
-bool WriteAll(int Fd, const uint8_t *Data, size_t Size)
-{
-    while (Size > 0) {
-        const ssize_t N = ::write(Fd, Data, Size);
-        if (N < 0 && errno == EINTR)
-            continue;
-        if (N <= 0)
-            return false;
-        Data += N;
-        Size -= size_t(N);
-    }
-    return true;
-}
-
 // The installer's bytes, or false when it is not a regular file that can be read in full.
 bool ReadInstaller(int Fd, std::vector<uint8_t> &Bytes, mode_t &Mode)
 {
@@ -57,30 +30,7 @@ bool ReadInstaller(int Fd, std::vector<uint8_t> &Bytes, mode_t &Mode)
         return false;
     Mode = St.st_mode & 07777;
     Bytes.resize(size_t(St.st_size));
-    return ReadAll(Fd, Bytes);
-}
-
-String Folder(const String &Path)
-{
-    const size_t Slash = Path.rfind('/');
-    return Slash == Path.npos ? String(".") : Slash == 0 ? String("/") : Path.substr(0, Slash);
-}
-
-// Writes Bytes to a new file beside Path and renames it over Path. The temporary file is made by
-// mkstemp: a fresh name, created exclusively, so no existing file or link is written through.
-bool ReplaceFile(const String &Path, const std::vector<uint8_t> &Bytes, mode_t Mode)
-{
-    String Dir = Folder(Path);
-    String Temp = Dir + (Dir.back() == '/' ? "" : "/") + "lcModTemp.exe.XXXXXX";
-    const int Fd = ::mkstemp(Temp.data());
-    if (Fd < 0)
-        return false;
-    bool Ok = WriteAll(Fd, Bytes.data(), Bytes.size()) && ::fchmod(Fd, Mode) == 0 && ::fsync(Fd) == 0;
-    Ok = ::close(Fd) == 0 && Ok;
-    Ok = Ok && ::rename(Temp.c_str(), Path.c_str()) == 0;
-    if (!Ok)
-        ::unlink(Temp.c_str());
-    return Ok;
+    return slot::ReadAll(Fd, Bytes.data(), Bytes.size());
 }
 
 // True when the file at Path holds Record at Offset.
@@ -88,7 +38,8 @@ bool HoldsRecord(const String &Path, int64_t Offset, const uint8_t *Record)
 {
     TFd In{::open(Path.c_str(), O_RDONLY | O_CLOEXEC)};
     std::vector<uint8_t> Bytes(slot::RecordSize);
-    return In.Fd >= 0 && ::lseek(In.Fd, off_t(Offset), SEEK_SET) == Offset && ReadAll(In.Fd, Bytes) &&
+    return In.Fd >= 0 && ::lseek(In.Fd, off_t(Offset), SEEK_SET) == Offset &&
+           slot::ReadAll(In.Fd, Bytes.data(), Bytes.size()) &&
            std::memcmp(Bytes.data(), Record, slot::RecordSize) == 0;
 }
 
@@ -124,7 +75,7 @@ TCrunchOutcome CrunchInstaller(const String &Path, const String &Url, const Stri
     Progress("Writing file.");
     ::close(In.Fd);
     In.Fd = -1;
-    if (!ReplaceFile(Path, Bytes, Mode) || !HoldsRecord(Path, At, Bytes.data() + At)) {
+    if (!slot::ReplaceFile(Path, "lcModTemp.exe", Bytes.data(), Bytes.size(), Mode) || !HoldsRecord(Path, At, Bytes.data() + At)) {
         Progress("Error writing file.");
         return TCrunchOutcome::WriteFailed;
     }

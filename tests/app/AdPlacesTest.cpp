@@ -262,3 +262,15 @@ TEST_F(AdGlue, EveryTickPumpsTheLibraryFirstEvenInsideATick)
     InTick = false;
     EXPECT_EQ(Take(), std::vector<std::string>{"Progress"});
 }
+
+TEST(AdSettings, ComeFromTheAdsSectionOfTheSettingsFile)
+{
+    TAdSettings S;
+    ApplyAdSettings("[Web]\nPassKey=nothere\n[Ads]\nProductId = Veltrix\nPassKey=abcde12\nFolder=/opt/ads\nDebug=yes\n", S);
+    EXPECT_EQ(S.ProductId, "Veltrix");
+    EXPECT_EQ(S.PassKey, "abcde12");
+    EXPECT_EQ(S.Folder, "/opt/ads");
+    EXPECT_TRUE(S.Debug);
+    ApplyAdSettings("[ads]\nDebug=0\n", S);
+    EXPECT_FALSE(S.Debug);
+}
