@@ -3,6 +3,7 @@
 #include "MainForm.h"
 
 #include "DesignForm.h"
+#include "GenericFunctions.h"
 
 #include "design/DreamDesigner.h"
 #include "design/PropEditor.h"
@@ -38,8 +39,10 @@ TMainForm::~TMainForm()
 
 void TMainForm::FormCreate(TObject *)
 {
-    // The ad library and its places come with the advertising work; the places stay empty.
+    InitAdSystem();
+    CreateAdLocations({Banner, Button1, Button2, MicroButton1, MicroButton2, MicroButton3, MicroButton4});
     FormCreated = true;
+    BuildSponsorPage();
     FormResize(this);
 }
 
@@ -54,6 +57,8 @@ void TMainForm::FormPaint(TObject *)
     }
     if (ClientHeight() != 355)
         SetClientHeight(355);
+    for (TAdLocation &Entry : AdLocations)
+        PaintAdLocation(Entry);
 }
 
 void TMainForm::FormResize(TObject *)
@@ -77,7 +82,7 @@ void TMainForm::FormResize(TObject *)
 
 void TMainForm::Timer2Timer(TObject *)
 {
-    // The ad pump comes with the advertising work; it runs here, before the guard.
+    PumpAds();
     if (InTick)
         return;
     InTick = true;
@@ -140,6 +145,7 @@ void TMainForm::FormDestroy(TObject *)
     DCMemo1->SetParser(nullptr);
     SyntaxParser.reset();
     Timer2->SetEnabled(false);
+    ShutdownAds();
     WriteOptions();
 }
 

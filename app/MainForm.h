@@ -6,7 +6,8 @@
 // (start-up, painting, the tick, New, Exit, closing and shutdown), MainFormFrames.cpp (the frame
 // list), MainFormProject.cpp (Save and Open), MainFormOptions.cpp (the Options page and the
 // options file), MainFormPreview.cpp (playback, help links and the about box) and
-// MainFormGenerate.cpp (Create, through the generator).
+// MainFormGenerate.cpp (Create, through the generator); the sponsor page is in Sponsor.cpp, the
+// ad places' glue in GenericFunctions.cpp.
 #pragma once
 
 #include "FrameSwitch.h"
@@ -80,6 +81,8 @@ public:
     TPageControl *PageControl2;
     TTabSheet *HowToPage, *SponsorPage, *BannerPage, *CodeSheet, *OptionsSheet;
     TRichViewDesign *HowToRichView;
+    TRichViewDesign *RichViewDesign1;     // the sponsor page's text (Sponsor.cpp)
+    TButton *SponsorOkButton;
     TGroupBox *GenerateGroup, *DimensionsGroup;
     TButton *CreateBannerButton;
     TProgressBar *ProgressBar;
@@ -117,6 +120,9 @@ public:
     bool Generating() const;
     std::unique_ptr<TSyntaxParser> SyntaxParser;
     String WorkingDirectory;
+    // The sponsor record taken over from the installer (Sponsor.cpp).
+    String SponsorUrl;
+    String SponsorText;
 
     // ---- event handlers ---------------------------------------------------------------------
     void FormCreate(TObject *Sender);
@@ -150,6 +156,8 @@ public:
     void CreateBannerButtonClick(TObject *Sender);
     void DCPropEditor2Change(TObject *Sender);
     void HowToRichViewJump(TObject *Sender, int Id);
+    void SponsorOkButtonClick(TObject *Sender);
+    void RichViewDesign1Jump(TObject *Sender, int Id);
 
     // ---- operations others use --------------------------------------------------------------
     // The frame of a list entry (null for none).
@@ -189,6 +197,9 @@ private:
     void CreateOptionsPage();
     void CreateHowToPage();
     void CreateAdPlaces();
+    void CreateSponsorPage();
+    void LoadSponsorFiles();
+    void BuildSponsorPage();
     void CreateMenu();
     void CreateDialogs();
     TMenuItem *AddMenuItem(TMenuItem *Parent, TMenuItem *&Item, const char *Name, const String &Caption,

@@ -105,8 +105,9 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
     // A design change on the banner is a change of the project, so closing asks to save it.
     TBannerForm::OnDesignModified = [this] { Modified = true; };
 
-    // The options file lives in the directory the program started in.
+    // The options file and the sponsor files live in the directory the program started in.
     WorkingDirectory = CurrentDirectory();
+    LoadSponsorFiles();
 }
 
 void TMainForm::CreateAdPlaces()
@@ -176,6 +177,7 @@ void TMainForm::CreatePages()
     HowToPage = MakePage(this, PageControl2, "HowToPage", "How To");
     SponsorPage = MakePage(this, PageControl2, "SponsorPage", "SponsorPage");
     SponsorPage->SetTabVisible(false);
+    CreateSponsorPage();
     BannerPage = MakePage(this, PageControl2, "BannerPage", "Banner");
     CodeSheet = MakePage(this, PageControl2, "CodeSheet", "Script");
     OptionsSheet = MakePage(this, PageControl2, "OptionsSheet", "Options");

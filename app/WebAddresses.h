@@ -7,6 +7,9 @@
 
 #include "platform/SysUtils.h"
 
+#include <functional>
+#include <vector>
+
 struct TWebAddresses {
     String HelpSite = "https://plakora.example/help/";
     String ProductPage = "https://products.example/plakora/";
@@ -19,3 +22,12 @@ const TWebAddresses &WebAddresses();
 String HelpPage(const String &HelpSite, const String &Page);
 // Applies the [Web] entries of an INI text to Addresses (other sections and keys are ignored).
 void ApplyWebSettings(std::string_view IniText, TWebAddresses &Addresses);
+
+// The folder of the running program, ending in '/' (empty when it cannot be told).
+String ProgramDirectory();
+// The texts of the installation's settings files: the file beside the program, then the user's.
+// A file that is missing or larger than 64 KB gives an empty text.
+std::vector<String> InstallationSettingsTexts();
+// Calls Entry with the key and value of each "key = value" line of Section in an INI text.
+void ForEachSetting(std::string_view IniText, std::string_view Section,
+                    const std::function<void(const String &Key, const String &Value)> &Entry);

@@ -2,6 +2,7 @@
 
 #include "platform/StdCtrls.h"
 
+#include <cstdlib>
 #include <unistd.h>
 
 void MainWindow::SetUp()
@@ -13,6 +14,10 @@ void MainWindow::SetUp()
     std::filesystem::remove_all(Dir);
     std::filesystem::create_directories(Dir);
     std::filesystem::current_path(Dir);
+    // The window takes over sponsor handover files from the temporary directory: a test's own.
+    if (const char *Tmp = std::getenv("TMPDIR"))
+        OldTmpDir = Tmp;
+    setenv("TMPDIR", Dir.c_str(), 1);
     Restart();
 }
 
@@ -20,6 +25,10 @@ void MainWindow::TearDown()
 {
     Shutdown();
     std::filesystem::current_path(OldDir);
+    if (OldTmpDir)
+        setenv("TMPDIR", OldTmpDir->c_str(), 1);
+    else
+        unsetenv("TMPDIR");
     std::filesystem::remove_all(Dir);
 }
 

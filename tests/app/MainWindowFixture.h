@@ -1,5 +1,5 @@
 // A main window with its banner form, created as the program creates them, in a fresh working
-// directory, with message boxes and file dialogs answered by the test.
+// directory (also the temporary directory), with message boxes and file dialogs answered by the test.
 #pragma once
 
 #include "app/DesignForm.h"
@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 class MainWindow : public ::testing::Test {
 protected:
@@ -41,4 +43,5 @@ protected:
     TScriptedDialogHandler Dialogs;
     std::filesystem::path Dir;
     std::filesystem::path OldDir;
+    std::optional<std::string> OldTmpDir;
 };
