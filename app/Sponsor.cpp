@@ -2,7 +2,7 @@
 #include "Sponsor.h"
 
 #include "MainForm.h"
-#include "ProjectFile.h"
+#include "platform/SafeFile.h"
 
 #include "platform/Shell.h"
 #include "richview/RichView.h"
@@ -61,7 +61,7 @@ void TakeHandoverFile(const String &HandoverPath, const String &SponsorPath, siz
     if (!ReadHandover(HandoverPath, Bytes, Size))
         return;
     try {
-        SaveFileReplacing(SponsorPath, Bytes);
+        SafeReplaceFile(SponsorPath, Bytes.data(), Bytes.size());
     } catch (const std::exception &) {
         // The record is lost; the program runs on without a sponsor page.
     }
