@@ -3,6 +3,7 @@
 #include "DreamDesigner.h"
 #include "platform/Filer.h"
 #include "platform/ObjectText.h"
+#include "platform/TextBytes.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ std::vector<String> TextToComponentStreams(const String &Text)
 {
     if (Text.size() > MaxComponentText)
         throw EDesignError("The clipboard text is too large to hold components");
-    const std::vector<String> Blocks = SplitObjects(Text);
+    const std::vector<String> Blocks = SplitObjects(String(SkipUtf8Bom(Text)));
     if (Blocks.empty())
         throw EDesignError("The clipboard does not hold components");
     std::vector<String> Streams;

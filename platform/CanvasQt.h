@@ -56,7 +56,7 @@ std::unique_ptr<TCanvasDevice> NewPainterDevice(QPainter &Painter);
 void DrawImage(TCanvas &Canvas, const TRect &R, const QImage &Image, bool Transparent = false,
                TColor TransparentColor = clNone);
 
-// Text of the platform meets Qt as UTF-8.
+// Text of the platform as Qt shows it (the rule of TextBytes.h, through QStr).
 QString ToQString(const String &Text);
 
 // Creates the process's Qt application when there is none, offscreen without a display, and

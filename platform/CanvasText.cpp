@@ -38,7 +38,7 @@ void DrawTextCell(QPainter &P, TCanvas &Canvas, int X, int Y, const QString &Tex
 
 QString ToQString(const String &Text)
 {
-    return QString::fromUtf8(Text.data(), qsizetype(Text.size()));
+    return QStr(Text);
 }
 
 void InitGraphics()

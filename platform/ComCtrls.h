@@ -133,6 +133,8 @@ private:
     TTreeNodes *FOwner;
     QTreeWidgetItem *FItem;
     void *FData = nullptr;
+    // The bytes the label was given, written back while it shows them unchanged.
+    String FKeptText;
     int FImageIndex = -1;
     int FSelectedIndex = -1;
 };

@@ -84,12 +84,13 @@ private:
 
 String TTreeNode::Text() const
 {
-    return Str(FItem->text(0));
+    return Str(FItem->text(0), FKeptText);
 }
 
 void TTreeNode::SetText(const String &Value)
 {
     TTreeView *V = TreeView();
+    FKeptText = Value;
     V->FSettingText = true;
     FItem->setText(0, QStr(Value));
     V->FSettingText = false;
@@ -264,6 +265,7 @@ TTreeNode *TTreeNodes::Make(QTreeWidgetItem *Parent, int Index, const String &S,
     auto *Item = new QTreeWidgetItem(QStringList(QStr(S)));
     auto *Node = new TTreeNode(this, Item);
     Node->FData = Data;
+    Node->FKeptText = S;
     Item->setData(0, NodeRole, QVariant::fromValue(quintptr(Node)));
     Item->setFlags(Item->flags() | Qt::ItemIsEditable);
     auto *W = static_cast<QTreeWidget *>(FOwner->Widget());
@@ -417,7 +419,8 @@ void TTreeView::Edited(QTreeWidgetItem *Item)
     TTreeNode *Node = NodeFromItem(Item);
     if (FSettingText || !Node)
         return;
-    String S = Str(Item->text(0));
+    // Text confirmed unchanged keeps its bytes.
+    String S = Str(Item->text(0), Node->FKeptText);
     OnEdited(this, Node, S);
     Node->SetText(S);
 }

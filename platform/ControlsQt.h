@@ -4,21 +4,33 @@
 
 #include "QtBridge.h"
 #include "SysUtils.h"
+#include "TextBytes.h"
 
 #include <QApplication>
 #include <QFont>
 #include <QPalette>
 #include <QString>
 
-// Text of the platform is held as UTF-8 bytes when it meets Qt.
+// Text of the platform is held as the bytes files gave it; Qt shows them by the rule of TextBytes.h
+// (UTF-8 when they are UTF-8, else Windows-1252). Text coming back from Qt is UTF-8.
 inline QString QStr(const String &S)
 {
-    return QString::fromUtf8(S.data(), qsizetype(S.size()));
+    if (IsUtf8(S))
+        return QString::fromUtf8(S.data(), qsizetype(S.size()));
+    const String Shown = ShownText(S);
+    return QString::fromUtf8(Shown.data(), qsizetype(Shown.size()));
 }
 inline String Str(const QString &S)
 {
     const QByteArray B = S.toUtf8();
     return String(B.constData(), size_t(B.size()));
+}
+// Text a widget shows that it was given as the bytes Kept: those bytes while it still shows them
+// unchanged, the UTF-8 of the new text once it was changed.
+inline String Str(const QString &Shown, const String &Kept)
+{
+    const QByteArray B = Shown.toUtf8();
+    return KeptText(std::string_view(B.constData(), size_t(B.size())), Kept);
 }
 
 // Creates the process's QApplication when there is none yet, and gives the widgets the classic look:

@@ -3,6 +3,7 @@
 
 #include "CanvasQt.h"
 #include "DCMemoQt.h"
+#include "TextBytes.h"
 
 #include <QFontMetrics>
 
@@ -72,39 +73,98 @@ public:
     String Get(int Index) const override
     {
         CheckIndex(Index, Count());
-        return FMemo.Editor()->Bytes(FMemo.Editor()->LineStart(Index), FMemo.Editor()->LineEnd(Index));
+        const String Shown = FMemo.Editor()->Bytes(FMemo.Editor()->LineStart(Index), FMemo.Editor()->LineEnd(Index));
+        return size_t(Index) < FKept.size() ? KeptText(Shown, FKept[size_t(Index)]) : Shown;
     }
     void Put(int Index, const String &S) override
     {
         CheckIndex(Index, Count());
-        TMemoWidget *W = FMemo.Editor();
-        W->Replace(W->LineStart(Index), W->LineEnd(Index), ToDocumentBreaks(S));
+        Change(S, [&](std::vector<String> *L, TMemoWidget *W) {
+            W->Replace(W->LineStart(Index), W->LineEnd(Index), ToDocumentBreaks(ShownText(S)));
+            if (L)
+                (*L)[size_t(Index)] = S;
+        });
     }
     void Insert(int Index, const String &S) override
     {
         const int N = Count();
         CheckIndex(Index, N + 1);
-        TMemoWidget *W = FMemo.Editor();
-        if (Index < N) {
-            W->Replace(W->LineStart(Index), W->LineStart(Index), ToDocumentBreaks(S) + "\n");
-            return;
-        }
-        const long End = W->Length();
-        const bool NeedsBreak = End > 0 && W->Bytes(End - 1, End) != "\n";
-        W->Replace(End, End, (NeedsBreak ? "\n" : "") + ToDocumentBreaks(S) + "\n");
+        Change(S, [&](std::vector<String> *L, TMemoWidget *W) {
+            const String Shown = ToDocumentBreaks(ShownText(S));
+            if (L)
+                L->insert(L->begin() + Index, S);
+            if (Index < N) {
+                W->Replace(W->LineStart(Index), W->LineStart(Index), Shown + "\n");
+                return;
+            }
+            const long End = W->Length();
+            const bool NeedsBreak = End > 0 && W->Bytes(End - 1, End) != "\n";
+            W->Replace(End, End, (NeedsBreak ? "\n" : "") + Shown + "\n");
+        });
     }
     void Delete(int Index) override
     {
         const int N = Count();
         CheckIndex(Index, N);
-        TMemoWidget *W = FMemo.Editor();
-        long Start = W->LineStart(Index);
-        const long End = Index + 1 < W->LineCount() ? W->LineStart(Index + 1) : W->Length();
-        if (Index == N - 1 && Index > 0 && End == W->Length() && W->Bytes(End - 1, End) != "\n")
-            Start = W->LineEnd(Index - 1);   // the last line had no break of its own: take the one before
-        W->Replace(Start, End, {});
+        Change({}, [&](std::vector<String> *L, TMemoWidget *W) {
+            if (L)
+                L->erase(L->begin() + Index);
+            long Start = W->LineStart(Index);
+            const long End = Index + 1 < W->LineCount() ? W->LineStart(Index + 1) : W->Length();
+            if (Index == N - 1 && Index > 0 && End == W->Length() && W->Bytes(End - 1, End) != "\n")
+                Start = W->LineEnd(Index - 1);   // the last line had no break of its own: take the one before
+            W->Replace(Start, End, {});
+        });
     }
-    void Clear() override { FMemo.Editor()->Replace(0, FMemo.Editor()->Length(), {}); }
+    void Clear() override
+    {
+        ++FKeeping;
+        FKept.clear();
+        FMemo.Editor()->Replace(0, FMemo.Editor()->Length(), {});
+        --FKeeping;
+    }
+
+    // Shows the text, each line by the rule of TextBytes.h, and keeps its lines' bytes.
+    void SetText(const String &Value)
+    {
+        const String Doc = ToDocumentBreaks(Value);
+        std::vector<String> Lines;
+        String Shown;
+        for (size_t Start = 0; Start < Doc.size();) {
+            const size_t Break = std::min(Doc.find('\n', Start), Doc.size());
+            Lines.push_back(Doc.substr(Start, Break - Start));
+            Shown += ShownText(Lines.back());
+            if (Break < Doc.size())
+                Shown += '\n';
+            Start = Break + 1;
+        }
+        ++FKeeping;
+        FMemo.Editor()->Replace(0, FMemo.Editor()->Length(), Shown);
+        FKept = std::move(Lines);
+        --FKeeping;
+    }
+    // The text with CR LF breaks: the kept bytes of lines not changed since they were given.
+    String Text() const
+    {
+        const String Doc = FMemo.Editor()->AllBytes();
+        String Result;
+        if (FKept.empty()) {
+            Result.reserve(Doc.size() + Doc.size() / 16);
+            for (char C : Doc)
+                Result += C == '\n' ? String("\r\n") : String(1, C);
+            return Result;
+        }
+        const int N = Count();
+        for (int I = 0; I < N; ++I)
+            Result += Get(I) + (I + 1 < N || (!Doc.empty() && Doc.back() == '\n') ? "\r\n" : "");
+        return Result;
+    }
+    // A change the user made: the whole text is written as shown from now on.
+    void UserChanged()
+    {
+        if (FKeeping == 0)
+            FKept.clear();
+    }
 
 protected:
     void SetUpdateState(bool Updating) override
@@ -122,7 +182,26 @@ protected:
     }
 
 private:
+    // Applies a change the program makes with the bytes S. While lines keep bytes other than
+    // those shown, or S is such bytes, Apply gets the lines' bytes to change alike.
+    template <class F>
+    void Change(const String &S, F &&Apply)
+    {
+        const bool Keeping = !FKept.empty() || !IsUtf8(S);
+        std::vector<String> Lines;
+        if (Keeping)
+            for (int I = 0, N = Count(); I < N; ++I)
+                Lines.push_back(Get(I));
+        ++FKeeping;
+        Apply(Keeping ? &Lines : nullptr, FMemo.Editor());
+        --FKeeping;
+        // A text with line breaks of its own adds lines: its bytes are no longer matched line by line.
+        FKept = Keeping && int(Lines.size()) == Count() ? std::move(Lines) : std::vector<String>{};
+    }
+
     TDCMemo &FMemo;
+    std::vector<String> FKept;   // bytes of the lines as given, while the user has not changed the text
+    int FKeeping = 0;            // open changes made by the program
 };
 
 // ---- the control --------------------------------------------------------------------------------------------
@@ -180,6 +259,7 @@ TDCMemo::TDCMemo(TComponent *AOwner) : TWinControl(AOwner)
     SetRightMargin(FRightMargin);
     SetScrollBars(FScrollBars);
     QObject::connect(W, &QsciScintilla::textChanged, [this] {
+        FLines->UserChanged();
         if (FUpdating > 0)
             FChangedWhileUpdating = true;
         else
@@ -220,22 +300,13 @@ void TDCMemo::SetLines(TStrings *Value)
 
 String TDCMemo::GetText() const
 {
-    const String Doc = Editor()->AllBytes();
-    String Result;
-    Result.reserve(Doc.size() + Doc.size() / 16);
-    for (char C : Doc) {
-        if (C == '\n')
-            Result += '\r';
-        Result += C;
-    }
-    return Result;
+    return FLines->Text();
 }
 
 void TDCMemo::TextChanged(const String &Value)
 {
-    TMemoWidget *W = Editor();
-    W->Replace(0, W->Length(), ToDocumentBreaks(Value));
-    W->SetSelectionBytes(0, 0);
+    FLines->SetText(Value);
+    Editor()->SetSelectionBytes(0, 0);
     ClearUndo();
 }
 

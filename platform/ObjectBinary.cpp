@@ -426,6 +426,9 @@ void TBinaryObjectWriter::BeginComponent(uint8_t Flags, int ChildPos, const Stri
         FStream.WriteByte(uint8_t(0xF0 | Flags));
         if (Flags & ffChildPos)
             WriteInteger(ChildPos);
+    } else if (ClassName.size() >= 0xF0) {
+        // Its length byte would read as the flags prefix.
+        throw EWriteError("Class name too long for a form stream: " + ClassName.substr(0, 32) + "...");
     }
     WriteStr(ClassName);
     WriteStr(ObjectName);

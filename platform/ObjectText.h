@@ -12,7 +12,9 @@
 //
 // Strings are quoted with '' for a quote and #nnn for control and non-ASCII characters; long
 // strings are split over lines with +; binary data is hex in { }, sets are [a, b], lists ( ... ),
-// collections < item ... end >; floats carry s, c or d for single, currency and date values.
+// collections < item ... end >; floats carry s, c or d for single, currency and date values, a
+// currency in its scaled integer form ("123400c" is 12.34). A UTF-8 byte-order mark before the
+// text is skipped.
 #pragma once
 
 #include "Streams.h"
@@ -21,7 +23,9 @@
 void ObjectBinaryToText(TStream &Input, TStream &Output);
 // The same after an optional form-resource header.
 void ObjectResourceToText(TStream &Input, TStream &Output);
-// Text to binary; EParserError "Line N: ..." on malformed text.
+// Text to binary; EParserError "Line N: ..." on malformed text and on text the binary form cannot
+// hold or a component stream is not read back with (a class name of 240 bytes or more without a
+// prefix, objects nested more than 100 deep). Nothing is written to Output then.
 void ObjectTextToBinary(TStream &Input, TStream &Output);
 // The same wrapped in a form resource named ResName.
 void ObjectTextToResource(TStream &Input, TStream &Output, const String &ResName);

@@ -1,6 +1,7 @@
 // The text form of component streams to binary.
 #include "Filer.h"
 #include "ObjectText.h"
+#include "TextBytes.h"
 
 #include <charconv>
 #include <cmath>
@@ -25,9 +26,10 @@ public:
     explicit TLexer(const String &Text) : FText(Text) { Next(); }
 
     const TToken &Token() const { return FToken; }
-    [[noreturn]] void Error(const String &Message) const
+    [[noreturn]] void Error(const String &Message) const { ErrorAt(FToken.Line, Message); }
+    [[noreturn]] void ErrorAt(int Line, const String &Message) const
     {
-        throw EParserError("Line " + IntToStr(FToken.Line) + ": " + Message);
+        throw EParserError("Line " + IntToStr(Line) + ": " + Message);
     }
     String Describe() const
     {
@@ -255,11 +257,13 @@ private:
     // object Name: TClass [n] ... end
     void ParseObject(int Depth)
     {
-        if (Depth > 100)
+        // As deep as a component stream is read back (TReader), so no text makes one it refuses.
+        if (Depth >= 100)
             FLex.Error("objects nested too deeply");
         if (!AtObject())
             FLex.Expected("'object'");
         uint8_t Flags = FLex.IsSymbol("inherited") ? ffInherited : FLex.IsSymbol("inline") ? ffInline : 0;
+        const int Line = FLex.Token().Line;
         FLex.Next();
         String Name, ClassName = FLex.TakeSymbol("object name");
         if (FLex.IsChar(':')) {
@@ -277,8 +281,12 @@ private:
             FLex.Next();
             FLex.SkipChar(']');
         }
-        CheckName(ClassName, "class name");
-        CheckName(Name, "object name");
+        CheckName(ClassName, "class name", Line);
+        // Without a flags prefix the class name's length byte comes first, and 0xF0 and above read
+        // as that prefix.
+        if (Flags == 0 && ClassName.size() >= 0xF0)
+            FLex.ErrorAt(Line, "class name longer than 239 characters");
+        CheckName(Name, "object name", Line);
         FWriter.BeginComponent(Flags, ChildPos, ClassName, Name);
         while (!FLex.IsSymbol("end") && !AtObject())
             ParseProperty(Depth);
@@ -289,16 +297,18 @@ private:
         FLex.Next();
     }
 
-    void CheckName(const String &Name, const String &What)
+    // Names are checked once read, so Line is where they stood.
+    void CheckName(const String &Name, const String &What, int Line)
     {
         if (Name.size() > 255)
-            FLex.Error(What + " longer than 255 characters");
+            FLex.ErrorAt(Line, What + " longer than 255 characters");
     }
 
     void ParseProperty(int Depth)
     {
+        const int Line = FLex.Token().Line;
         const String Name = FLex.TakeSymbol("property name");
-        CheckName(Name, "property name");
+        CheckName(Name, "property name", Line);
         FWriter.BeginProperty(Name);
         FLex.SkipChar('=');
         ParseValue(Depth);
@@ -319,7 +329,7 @@ private:
         case tkString:
             return ParseString();
         case tkSymbol:
-            CheckName(T.Text, "identifier");
+            CheckName(T.Text, "identifier", T.Line);
             FWriter.WriteIdent(T.Text);
             return FLex.Next();
         case tkChar:
@@ -345,7 +355,8 @@ private:
         case 's': return FWriter.WriteSingle(float(T.Float));
         case 'd': return FWriter.WriteDate(double(T.Float));
         case 'c': {
-            const long double Scaled = std::round(T.Float * 10000);
+            // Currency is written in its scaled form: "123400c" is 12.34, held as 123400.
+            const long double Scaled = std::nearbyint(T.Float);
             if (!(std::fabs(Scaled) < 9.2e18L))
                 FLex.Error("currency value out of range");
             return FWriter.WriteCurrency(int64_t(Scaled));
@@ -383,8 +394,9 @@ private:
         while (!FLex.IsChar(']')) {
             if (!Names.empty())
                 FLex.SkipChar(',');
+            const int Line = FLex.Token().Line;
             Names.push_back(FLex.TakeSymbol("set element"));
-            CheckName(Names.back(), "set element");
+            CheckName(Names.back(), "set element", Line);
         }
         FLex.Next();
         FWriter.WriteSet(Names);
@@ -436,11 +448,12 @@ private:
     TBinaryObjectWriter FWriter;
 };
 
+// The text, without a UTF-8 byte-order mark before it.
 String ReadAll(TStream &Input)
 {
     String Text(size_t(std::max<int64_t>(Input.Remaining(), 0)), '\0');
     Input.ReadBuffer(Text.data(), int64_t(Text.size()));
-    return Text;
+    return String(SkipUtf8Bom(Text));
 }
 
 } // namespace

@@ -93,9 +93,10 @@ private:
         case vaExtended: case vaDouble:
             FOut += FloatText(FReader.ReadFloatValue(Tag));
             break;
-        case vaSingle: FOut += FloatText(FReader.ReadFloatValue(Tag)) + "s"; break;
-        case vaDate: FOut += FloatText(FReader.ReadFloatValue(Tag)) + "d"; break;
-        case vaCurrency: FOut += FloatText((long double)FReader.ReadCurrencyValue() / 10000) + "c"; break;
+        case vaSingle: FOut += ShortFloatText<float>(FReader.ReadFloatValue(Tag)) + "s"; break;
+        case vaDate: FOut += ShortFloatText<double>(FReader.ReadFloatValue(Tag)) + "d"; break;
+        // Currency in its scaled form, as the classic text form writes it: 12.34 as "123400c".
+        case vaCurrency: FOut += IntToStr(FReader.ReadCurrencyValue()) + "c"; break;
         case vaString: case vaLString: {
             std::u16string Units;
             for (unsigned char C : FReader.ReadStringValue(Tag))
@@ -234,6 +235,42 @@ private:
         if (Decimals < 18)
             S.append(size_t(18 - Decimals), '0');
         return S;
+    }
+
+    // The value in 15 significant digits as the classic text form writes single and date values
+    // ("1.5", "1.10000002384186", "1E-5"); up to 17 where 15 would not read back the same value.
+    template <class T>
+    static String ShortFloatText(long double Value)
+    {
+        if (!std::isfinite(Value))
+            return FloatText(Value);
+        char Buffer[64];
+        for (int Digits = 15; Digits <= 17; ++Digits) {
+            std::snprintf(Buffer, sizeof Buffer, "%.*Le", Digits - 1, Value);
+            if (T(std::strtold(Buffer, nullptr)) == T(Value))
+                break;
+        }
+        const String Text = Buffer;
+        const size_t E = Text.find('e');
+        const int Exponent = std::atoi(Text.c_str() + E + 1);
+        const bool Negative = Text[0] == '-';
+        String Digits;
+        for (size_t I = Negative ? 1 : 0; I < E; ++I)
+            if (Text[I] != '.')
+                Digits += Text[I];
+        while (Digits.size() > 1 && Digits.back() == '0')
+            Digits.pop_back();
+        String Result = Negative ? "-" : "";
+        if (Exponent < -4 || Exponent >= 15) {
+            Result += Digits.substr(0, 1) + (Digits.size() > 1 ? "." + Digits.substr(1) : "");
+            return Result + "E" + IntToStr(Exponent);
+        }
+        if (Exponent < 0)
+            return Result + "0." + String(size_t(-Exponent - 1), '0') + Digits;
+        const size_t Whole = size_t(Exponent) + 1;
+        if (Digits.size() <= Whole)
+            return Result + Digits + String(Whole - Digits.size(), '0');
+        return Result + Digits.substr(0, Whole) + "." + Digits.substr(Whole);
     }
 
     TBinaryObjectReader FReader;

@@ -111,13 +111,21 @@ TComponent *TReader::ReadComponentInto(TComponent *Root, TComponent *Parent)
     FRoot = FLookupRoot = FOwner = Root;
     FParent = Parent;
     FLoaded.clear();
+    // The component goes inside Parent: in the root's stream it nests as deep as there, and must
+    // not go deeper than the root's stream can be read back.
+    const int Depth = FDepth;
+    FDepth = 1;
+    for (TComponent *P = Parent; P && P != Root; P = P->GetParentComponent())
+        ++FDepth;
     TComponent *Result = nullptr;
     try {
         Result = ReadComponent(nullptr);
     } catch (...) {
+        FDepth = Depth;
         FinishLoading(false);
         throw;
     }
+    FDepth = Depth;
     FinishLoading(true);
     return Result;
 }

@@ -200,11 +200,12 @@ TEdit::TEdit(TComponent *AOwner) : TWinControl(AOwner)
 
 String TEdit::GetText() const
 {
-    return Str(static_cast<QLineEdit *>(Widget())->text());
+    return Str(static_cast<QLineEdit *>(Widget())->text(), inherited::GetText());
 }
 
 void TEdit::TextChanged(const String &Value)
 {
+    inherited::TextChanged(Value);
     static_cast<QLineEdit *>(Widget())->setText(QStr(Value));
 }
 
@@ -245,38 +246,72 @@ void TEdit::SelectAll()
 
 // ---- TMemo -------------------------------------------------------------------------------------------
 
-// The memo's lines, read from and written to its editor.
+// The memo's lines, read from and written to its editor. Each line keeps the bytes it was given
+// while the editor shows it unchanged at the same place.
 class TMemo::TMemoStrings : public TStrings {
 public:
     explicit TMemoStrings(QPlainTextEdit *Edit) : FEdit(Edit) {}
     int Count() const override { return int(Lines().size()); }
     String Get(int Index) const override
     {
-        CheckIndex(Index, Count());
-        return Str(Lines()[Index]);
+        const QStringList L = Lines();
+        CheckIndex(Index, int(L.size()));
+        return LineAt(L, Index);
     }
     void Put(int Index, const String &S) override
     {
-        QStringList L = Lines();
+        std::vector<String> L = AllLines();
         CheckIndex(Index, int(L.size()));
-        L[Index] = QStr(S);
+        L[size_t(Index)] = S;
         SetLines(L);
     }
     void Insert(int Index, const String &S) override
     {
-        QStringList L = Lines();
+        std::vector<String> L = AllLines();
         CheckIndex(Index, int(L.size()) + 1);
-        L.insert(Index, QStr(S));
+        L.insert(L.begin() + Index, S);
         SetLines(L);
     }
     void Delete(int Index) override
     {
-        QStringList L = Lines();
+        std::vector<String> L = AllLines();
         CheckIndex(Index, int(L.size()));
-        L.removeAt(Index);
+        L.erase(L.begin() + Index);
         SetLines(L);
     }
-    void Clear() override { FEdit->clear(); }
+    void Clear() override
+    {
+        FKept.clear();
+        FEdit->clear();
+    }
+
+    // The memo's text, lines ending in CR LF as the classic memo gives it.
+    String Text() const
+    {
+        String Result;
+        const QStringList L = Lines();
+        for (int I = 0; I < L.size(); ++I)
+            Result += (I > 0 ? "\r\n" : "") + LineAt(L, I);
+        if (FEdit->toPlainText().endsWith(QLatin1Char('\n')))
+            Result += "\r\n";
+        return Result;
+    }
+    // Shows the text, its lines broken at CR LF, CR or LF.
+    void SetText(const String &Value)
+    {
+        std::vector<String> L;
+        size_t Start = 0;
+        for (size_t I = 0; I < Value.size(); ++I)
+            if (Value[I] == '\r' || Value[I] == '\n') {
+                L.push_back(Value.substr(Start, I - Start));
+                if (Value[I] == '\r' && I + 1 < Value.size() && Value[I + 1] == '\n')
+                    ++I;
+                Start = I + 1;
+            }
+        if (Start < Value.size())
+            L.push_back(Value.substr(Start));
+        SetLines(L, Start == Value.size() && !Value.empty());
+    }
 
 private:
     // An empty memo has no lines; a final line break does not start one.
@@ -290,8 +325,29 @@ private:
             L.removeLast();
         return L;
     }
-    void SetLines(const QStringList &L) { FEdit->setPlainText(L.join(QLatin1Char('\n'))); }
+    String LineAt(const QStringList &L, int Index) const
+    {
+        return Str(L[Index], size_t(Index) < FKept.size() ? FKept[size_t(Index)] : String());
+    }
+    std::vector<String> AllLines() const
+    {
+        const QStringList L = Lines();
+        std::vector<String> Result;
+        for (int I = 0; I < L.size(); ++I)
+            Result.push_back(LineAt(L, I));
+        return Result;
+    }
+    // Each line shows by its own bytes.
+    void SetLines(const std::vector<String> &L, bool FinalBreak = false)
+    {
+        QStringList Shown;
+        for (const String &S : L)
+            Shown << QStr(S);
+        FKept = L;
+        FEdit->setPlainText(Shown.join(QLatin1Char('\n')) + (FinalBreak ? QStringLiteral("\n") : QString()));
+    }
     QPlainTextEdit *FEdit;
+    std::vector<String> FKept;
 };
 
 PLAKORA_PUBLISH(TMemo, P)
@@ -343,18 +399,12 @@ void TMemo::SetLines(TStrings *Value)
 
 String TMemo::GetText() const
 {
-    // Lines end in CR LF, as the classic memo gives its text.
-    QString T = static_cast<QPlainTextEdit *>(Widget())->toPlainText();
-    T.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return Str(T);
+    return FLines->Text();
 }
 
 void TMemo::TextChanged(const String &Value)
 {
-    QString T = QStr(Value);
-    T.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    T.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    static_cast<QPlainTextEdit *>(Widget())->setPlainText(T);
+    FLines->SetText(Value);
 }
 
 void TMemo::SetAlignment(TAlignment Value)

@@ -10,6 +10,9 @@
 
 namespace {
 
+// The role holding the bytes an item was given, written back while it shows them unchanged.
+constexpr int KeptTextRole = Qt::UserRole + 1;
+
 // Items of a Qt list (QListWidget or QComboBox) as TStrings; objects ride in the item's data.
 template <class W>
 class TWidgetStrings : public TStrings {
@@ -19,27 +22,30 @@ public:
     String Get(int Index) const override
     {
         CheckIndex(Index, Count());
-        return Str(TextAt(Index));
+        const QByteArray Kept = DataAt(Index, KeptTextRole).toByteArray();
+        return Str(TextAt(Index), String(Kept.constData(), size_t(Kept.size())));
     }
     void Put(int Index, const String &S) override
     {
         CheckIndex(Index, Count());
         SetTextAt(Index, QStr(S));
+        SetKeptText(Index, S);
     }
     TObject *GetObject(int Index) const override
     {
         CheckIndex(Index, Count());
-        return reinterpret_cast<TObject *>(DataAt(Index).template value<quintptr>());
+        return reinterpret_cast<TObject *>(DataAt(Index, Qt::UserRole).template value<quintptr>());
     }
     void PutObject(int Index, TObject *AObject) override
     {
         CheckIndex(Index, Count());
-        SetDataAt(Index, QVariant::fromValue(quintptr(AObject)));
+        SetDataAt(Index, Qt::UserRole, QVariant::fromValue(quintptr(AObject)));
     }
     void Insert(int Index, const String &S) override
     {
         CheckIndex(Index, Count() + 1);
         InsertAt(Index, QStr(S));
+        SetKeptText(Index, S);
     }
     void Delete(int Index) override
     {
@@ -66,8 +72,9 @@ public:
 private:
     QString TextAt(int I) const;
     void SetTextAt(int I, const QString &S);
-    QVariant DataAt(int I) const;
-    void SetDataAt(int I, const QVariant &V);
+    QVariant DataAt(int I, int Role) const;
+    void SetDataAt(int I, int Role, const QVariant &V);
+    void SetKeptText(int I, const String &S) { SetDataAt(I, KeptTextRole, QByteArray(S.data(), qsizetype(S.size()))); }
     void InsertAt(int I, const QString &S);
     void RemoveAt(int I);
     W *FWidget;
@@ -78,9 +85,9 @@ QString TWidgetStrings<QListWidget>::TextAt(int I) const { return FWidget->item(
 template <>
 void TWidgetStrings<QListWidget>::SetTextAt(int I, const QString &S) { FWidget->item(I)->setText(S); }
 template <>
-QVariant TWidgetStrings<QListWidget>::DataAt(int I) const { return FWidget->item(I)->data(Qt::UserRole); }
+QVariant TWidgetStrings<QListWidget>::DataAt(int I, int Role) const { return FWidget->item(I)->data(Role); }
 template <>
-void TWidgetStrings<QListWidget>::SetDataAt(int I, const QVariant &V) { FWidget->item(I)->setData(Qt::UserRole, V); }
+void TWidgetStrings<QListWidget>::SetDataAt(int I, int Role, const QVariant &V) { FWidget->item(I)->setData(Role, V); }
 template <>
 void TWidgetStrings<QListWidget>::InsertAt(int I, const QString &S) { FWidget->insertItem(I, S); }
 template <>
@@ -91,9 +98,9 @@ QString TWidgetStrings<QComboBox>::TextAt(int I) const { return FWidget->itemTex
 template <>
 void TWidgetStrings<QComboBox>::SetTextAt(int I, const QString &S) { FWidget->setItemText(I, S); }
 template <>
-QVariant TWidgetStrings<QComboBox>::DataAt(int I) const { return FWidget->itemData(I); }
+QVariant TWidgetStrings<QComboBox>::DataAt(int I, int Role) const { return FWidget->itemData(I, Role); }
 template <>
-void TWidgetStrings<QComboBox>::SetDataAt(int I, const QVariant &V) { FWidget->setItemData(I, V); }
+void TWidgetStrings<QComboBox>::SetDataAt(int I, int Role, const QVariant &V) { FWidget->setItemData(I, V, Role); }
 template <>
 void TWidgetStrings<QComboBox>::InsertAt(int I, const QString &S)
 {
@@ -311,14 +318,20 @@ void TComboBox::SetItemIndex(int Value)
         W->setEditText(QString());
 }
 
+// The text keeps the bytes of the item shown, or of the text given, while it is unchanged.
 String TComboBox::GetText() const
 {
-    return Str(static_cast<QComboBox *>(Widget())->currentText());
+    auto *W = static_cast<QComboBox *>(Widget());
+    const int Index = W->currentIndex();
+    if (Index >= 0 && W->itemText(Index) == W->currentText())
+        return Items()->Get(Index);
+    return Str(W->currentText(), inherited::GetText());
 }
 
 // Setting the text of a list-only combo box selects the item with that text, if any.
 void TComboBox::TextChanged(const String &Value)
 {
+    inherited::TextChanged(Value);
     auto *W = static_cast<QComboBox *>(Widget());
     const QSignalBlocker Block(W);
     const int Index = W->findText(QStr(Value), Qt::MatchFixedString);

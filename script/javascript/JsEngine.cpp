@@ -1,6 +1,7 @@
 #include "JsEngine.h"
 
 #include "platform/Application.h"
+#include "platform/TextBytes.h"
 
 #include <QJSEngine>
 #include <QJSValueIterator>
@@ -13,14 +14,16 @@
 
 namespace {
 
+// Text reaches the engine as the characters it shows (TextBytes.h); what comes back is UTF-8.
 QString ToQt(const String &S)
 {
-    return QString::fromLatin1(S.data(), qsizetype(S.size()));
+    const String Shown = ShownText(S);
+    return QString::fromUtf8(Shown.data(), qsizetype(Shown.size()));
 }
 
 String FromQt(const QString &S)
 {
-    const QByteArray Bytes = S.toLatin1();
+    const QByteArray Bytes = S.toUtf8();
     return String(Bytes.constData(), size_t(Bytes.size()));
 }
 

@@ -5,6 +5,9 @@
 #include "app/ProjectFile.h"
 #include "platform/DCMemo.h"
 
+#include <QTreeWidget>
+#include <Qsci/qsciscintilla.h>
+
 #include <fstream>
 #include <iterator>
 
@@ -86,6 +89,54 @@ TEST_F(MainWindow, SaveThenOpenGivesTheSameProjectBack)
     Select(2);
     EXPECT_EQ(LabelCaption("Mark"), "second");
     EXPECT_FALSE(M().Modified);
+}
+
+// A project made on the classic system holds its text in Windows-1252. It shows as its characters
+// and is saved back byte for byte; a long such name still fits the file's bound.
+TEST_F(MainWindow, AClassicProjectShowsItsTextAndSavesBackByteForByte)
+{
+    const String Long(300, '\xE9');   // 300 bytes, 600 as UTF-8
+    M().DCMemo1->SetText("Mark.Caption := 'Caf\xE9';");
+    M().AddFrameButton->Click();
+    PutLabel("Mark", "Caf\xE9");
+    M().TreeView->Selected()->SetText("Caf\xE9");
+    M().AddFrameButton->Click();
+    M().TreeView->Selected()->SetText(Long);
+    Dialogs.FileAnswers.push_back(File("classic.qvf"));
+    M().Save1->Click();
+    ASSERT_TRUE(TakeMessages().empty());
+    const std::string Classic = ReadBytes(File("classic.qvf"));
+    EXPECT_EQ(Int32At(Classic, 4), 25);
+    EXPECT_EQ(Classic.substr(8, 25), "Mark.Caption := 'Caf\xE9';\r\n");
+    EXPECT_EQ(Int32At(Classic, 33), 2);
+    EXPECT_EQ(Int32At(Classic, 37), 4);
+    EXPECT_EQ(Classic.substr(41, 4), "Caf\xE9");
+
+    M().New1->Click();
+    Dialogs.BoxAnswers.push_back(IDYES);
+    Dialogs.FileAnswers.push_back(File("classic.qvf"));
+    M().Open1->Click();
+    TakeMessages();
+    auto *Tree = static_cast<QTreeWidget *>(M().TreeView->Widget());
+    EXPECT_EQ(Tree->topLevelItem(0)->text(0), QString::fromUtf8("Caf\xC3\xA9"));
+    EXPECT_EQ(Tree->topLevelItem(1)->text(0), QString(300, QChar(0xE9)));
+    EXPECT_EQ(static_cast<QsciScintilla *>(M().DCMemo1->Widget())->text(),
+              QString::fromUtf8("Mark.Caption := 'Caf\xC3\xA9';\n"));
+    EXPECT_EQ(LabelCaption("Mark"), "Caf\xE9");
+
+    // Saved again, its text is the same bytes (the banner's place may be added to the first state).
+    Dialogs.FileAnswers.push_back(File("again.qvf"));
+    M().Save1->Click();
+    EXPECT_TRUE(TakeMessages().empty());
+    const std::string Again = ReadBytes(File("again.qvf"));
+    EXPECT_EQ(Again.substr(0, 45), Classic.substr(0, 45));
+    TProject Project;
+    ASSERT_EQ(OpenProjectFile(File("again.qvf"), Project), TProjectReadResult::Ok);
+    ASSERT_EQ(Project.Frames.size(), 2u);
+    EXPECT_EQ(Project.Frames[1].Name, Long);
+    TMemoryStream &State = *Project.Frames[0].Frame->Stream;
+    const std::string StateBytes(reinterpret_cast<const char *>(State.Memory()), size_t(State.Size()));
+    EXPECT_NE(StateBytes.find("Caption\x06\x04" "Caf\xE9"), std::string::npos);
 }
 
 TEST_F(MainWindow, AnsweringTheLoseChangesQuestionNoOrCancellingTheDialogLeavesTheProject)

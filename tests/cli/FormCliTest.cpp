@@ -63,6 +63,15 @@ TEST(FormCli, ExitCodesForBadInputAndWrongUsage)
     std::ofstream(Bad) << "object A: TA\n  Left = \nend\n";
     EXPECT_EQ(RunCli("text2form " + Bad + " " + TempPath("bad.bin")).Status, 1);
 
+    // A class name the binary form cannot hold is refused and nothing is written.
+    const std::string Long = TempPath("long.txt"), LongBin = TempPath("long.bin");
+    std::ofstream(Long) << "object A: TA\n  object B: T" << std::string(244, 'x') << "\n  end\nend\n";
+    const TCliRun Refused = RunCli("text2form " + Long + " " + LongBin);
+    EXPECT_EQ(Refused.Status, 1);
+    EXPECT_NE(Refused.Output.find("Line 2: class name longer than 239 characters"), std::string::npos)
+        << Refused.Output;
+    EXPECT_FALSE(std::ifstream(LongBin).good());
+
     EXPECT_EQ(RunCli("text2form").Status, 2);
     EXPECT_EQ(RunCli("form2text /nonexistent/file.bin").Status, 1);
 

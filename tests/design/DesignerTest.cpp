@@ -215,6 +215,33 @@ TEST_F(DesignerTest, PasteRefusesTextThatIsNotComponents)
     EXPECT_TRUE(Names().empty()) << "failed pastes left no steps behind";
 }
 
+// What a paste leaves on the form must be a state the form can load again: components nested as
+// deep inside the form as its stream allows, and not one level more.
+TEST_F(DesignerTest, APasteNeverLeavesAStateThatCannotBeLoaded)
+{
+    auto Nested = [](int Levels) {
+        String Text;
+        for (int I = 0; I < Levels; ++I)
+            Text += "object Panel" + IntToStr(I + 1) + ": TPanel\n";
+        for (int I = 0; I < Levels; ++I)
+            Text += "end\n";
+        return Text;
+    };
+    Clipboard().SetAsText(Nested(100));
+    EXPECT_THROW(D.PasteFromClipboard(), Exception);
+    EXPECT_TRUE(Names().empty());
+
+    Clipboard().SetAsText("\xEF\xBB\xBF" + Nested(99));   // a byte-order mark before the text is no matter
+    D.PasteFromClipboard();
+    EXPECT_EQ(Names().size(), 99u);
+    TMemoryStream State;
+    D.SaveToStream(State, "TestForm", nullptr);
+    State.SetPosition(0);
+    TDesignTestForm Other(nullptr);
+    Other.DreamDesigner->LoadFromStream(State, nullptr);
+    EXPECT_EQ(Other.ComponentCount(), 100);
+}
+
 TEST_F(DesignerTest, TheDesignerIsNeverAUserComponent)
 {
     D.PlaceComponent("TLabel", nullptr, {});

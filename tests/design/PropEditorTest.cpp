@@ -77,6 +77,19 @@ TEST_F(PropEditorTest, ShowsTheValueAndCommitsTypedTextThroughThePropertyTable)
     EXPECT_EQ(Changes, 1);
 }
 
+// A caption from a classic project shows as its characters; leaving the field unchanged keeps its
+// bytes, typing over it writes UTF-8.
+TEST_F(PropEditorTest, AnUnchangedLegacyTextIsNotRewritten)
+{
+    Label->SetCaption("Caf\xE9");
+    Editor->Bind(Label, "Caption");
+    Field()->Perform(WM_KEYDOWN, VK_RETURN);
+    EXPECT_EQ(Label->Caption(), "Caf\xE9");
+    EXPECT_EQ(Changes, 0);
+    TypeAndEnter("Caf\xC3\xA9!");
+    EXPECT_EQ(Label->Caption(), "Caf\xC3\xA9!");
+}
+
 TEST_F(PropEditorTest, ARejectedTextChangesNothingAndShowsTheOldValueAgain)
 {
     struct Case {

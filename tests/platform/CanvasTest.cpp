@@ -217,6 +217,21 @@ TEST(Canvas, TextIsDeterministicAndMovesThePen)
     EXPECT_GT(Render({fsBold})->Canvas()->TextWidth("Banner"), A->Canvas()->TextWidth("Banner"));
 }
 
+// Text from a classic project holds Windows-1252 bytes; it draws as the same characters in UTF-8 do.
+TEST(Canvas, Windows1252TextDrawsAsItsCharacters)
+{
+    auto Render = [](const String &Text) {
+        auto B = std::make_unique<TBitmap>(60, 20);
+        B->Canvas()->Font()->SetColor(clBlack);
+        B->Canvas()->TextOut(2, 3, Text);
+        return B;
+    };
+    auto Legacy = Render("Caf\xE9 \x80"), Unicode = Render("Caf\xC3\xA9 \xE2\x82\xAC");
+    EXPECT_TRUE(SamePixels(*Legacy, *Unicode));
+    EXPECT_FALSE(SamePixels(*Legacy, *Render("Caf\xEF\xBF\xBD \xEF\xBF\xBD")));   // not the replacement character
+    EXPECT_EQ(ToQString("Caf\xE9"), QString::fromUtf8("Caf\xC3\xA9"));
+}
+
 TEST(Canvas, TextCellTakesTheBrushUnlessClear)
 {
     TBitmap B(40, 20);

@@ -1,3 +1,4 @@
+#include "platform/Filer.h"
 #include "platform/ObjectText.h"
 
 #include <gtest/gtest.h>
@@ -73,9 +74,17 @@ INSTANTIATE_TEST_SUITE_P(
         TEncoding{"-2.0", {0x05, 0, 0, 0, 0, 0, 0, 0, 0x80, 0x00, 0xC0}, "-2.000000000000000000"},
         TEncoding{"0.1", {0x05, 0xCD, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xFB, 0x3F}, "0.100000000000000000"},
         TEncoding{"1E20", {0x05, 0, 0, 0x62, 0xAC, 0xC5, 0xEB, 0x78, 0xAD, 0x41, 0x40}, nullptr},
-        TEncoding{"1.5s", {0x0F, 0x00, 0x00, 0xC0, 0x3F}, "1.500000000000000000s"},
-        TEncoding{"12.5c", {0x10, 0x48, 0xE8, 0x01, 0, 0, 0, 0, 0}, "12.500000000000000000c"},
-        TEncoding{"3.25d", {0x11, 0, 0, 0, 0, 0, 0, 0x0A, 0x40}, "3.250000000000000000d"},
+        // single and date values as their decimal value, in 15 significant digits unless a date
+        // needs more to read back the same; currency as its scaled integer (12.5 is "125000c")
+        TEncoding{"1.5s", {0x0F, 0x00, 0x00, 0xC0, 0x3F}, nullptr},
+        TEncoding{"1.1s", {0x0F, 0xCD, 0xCC, 0x8C, 0x3F}, "1.10000002384186s"},
+        TEncoding{"-2.5E20s", {0x0F, 0x27, 0xD7, 0x58, 0xE1}, "-2.50000005010219E20s"},
+        TEncoding{"125000c", {0x10, 0x48, 0xE8, 0x01, 0, 0, 0, 0, 0}, nullptr},
+        TEncoding{"-123400c", {0x10, 0xF8, 0x1D, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, nullptr},
+        TEncoding{"12.5c", {0x10, 12, 0, 0, 0, 0, 0, 0, 0}, "12c"},
+        TEncoding{"3.25d", {0x11, 0, 0, 0, 0, 0, 0, 0x0A, 0x40}, nullptr},
+        TEncoding{"45000.12345678901d", {0x11, 0xE9, 0xA6, 0x5B, 0xF3, 0x03, 0xF9, 0xE5, 0x40}, nullptr},
+        TEncoding{"1E-5d", {0x11, 0xF1, 0x68, 0xE3, 0x88, 0xB5, 0xF8, 0xE4, 0x3E}, nullptr},
         TEncoding{"''", {0x06, 0x00}, nullptr}, TEncoding{"'abc'", {0x06, 3, 'a', 'b', 'c'}, nullptr},
         TEncoding{"'it''s'", {0x06, 4, 'i', 't', '\'', 's'}, nullptr},
         TEncoding{"'a'#13#10'b'", {0x06, 4, 'a', 13, 10, 'b'}, nullptr},
@@ -182,10 +191,52 @@ INSTANTIATE_TEST_SUITE_P(
                       TBadText{"object A: T\n  P = (1 2\n", "Line 3: value expected but end of text found"},
                       TBadText{"object A: T\nend\nend", "Line 3: end of text expected but 'end' found"},
                       TBadText{"object A: T\n  P = 'a' +\nend", "Line 3: string expected but 'end' found"},
-                      TBadText{"object A: T [x]\nend", "Line 1: child position expected but 'x' found"}));
+                      TBadText{"object A: T [x]\nend", "Line 1: child position expected but 'x' found"},
+                      TBadText{"object A: T\n  P = 9.3E18c\nend", "Line 2: currency value out of range"}));
+
+// A class name's length byte of 0xF0 or more reads as the flags prefix: such a text is refused,
+// unless a prefix is written before it anyway.
+TEST(ObjectText, ClassNamesTheBinaryFormCannotHoldAreRefusedWithTheirLine)
+{
+    for (size_t Length : {240u, 255u}) {
+        const String Text = "object A: T\n  object B: T" + String(Length - 1, 'x') + "\n  end\nend\n";
+        try {
+            TextToBinary(Text);
+            FAIL() << Length;
+        } catch (const EParserError &E) {
+            EXPECT_EQ(E.Message(), "Line 2: class name longer than 239 characters");
+        }
+    }
+    const String Longest = "T" + String(238, 'x');
+    EXPECT_EQ(BinaryToText(TextToBinary("object A: " + Longest + "\nend\n")), "object A: " + Longest + "\nend\n");
+    const String Prefixed = "inline A: T" + String(254, 'x') + "\nend\n";
+    EXPECT_EQ(BinaryToText(TextToBinary(Prefixed)), Prefixed);
+
+    TMemoryStream Out;
+    TBinaryObjectWriter Writer(Out);
+    EXPECT_THROW(Writer.BeginComponent(0, 0, "T" + String(239, 'x'), "A"), EWriteError);
+    EXPECT_EQ(Out.Size(), 0);
+}
+
+TEST(ObjectText, ByteOrderMarkBeforeTheTextIsSkipped)
+{
+    const String Text = "object A: T\n  P = 'Caf\xC3\xA9'\nend\n";
+    EXPECT_EQ(TextToBinary("\xEF\xBB\xBF" + Text), TextToBinary(Text));
+    EXPECT_THROW(TextToBinary("\xEF\xBB\xBF\xEF\xBB\xBF" + Text), EParserError);   // only one
+}
 
 TEST(ObjectText, DeepNestingIsRefused)
 {
+    auto Nested = [](int Levels) {
+        String Text;
+        for (int I = 0; I < Levels; ++I)
+            Text += "object A: T\n";
+        for (int I = 0; I < Levels; ++I)
+            Text += "end\n";
+        return Text;
+    };
+    EXPECT_NO_THROW(TextToBinary(Nested(100)));
+    EXPECT_THROW(TextToBinary(Nested(101)), EParserError);   // more than a component stream is read back with
     const String Text = "object A: T\n  P = " + String(500, '(') + String(500, ')') + "\nend\n";
     EXPECT_THROW(TextToBinary(Text), EParserError);
 }

@@ -128,6 +128,22 @@ TEST_F(ScripterTest, AJavaScriptLoopThatWorksOnTheBannerLetsStopBePressed)
     EXPECT_EQ(Polls, 2);
 }
 
+// Text crosses to JavaScript as characters: Windows-1252 bytes by that code page, the script's own
+// UTF-8 as UTF-8; what the script writes is UTF-8.
+TEST_F(ScripterTest, JavaScriptSeesTextAsCharacters)
+{
+    Label()->Caption = "Caf\xE9 \x80";
+    Scripter.SetLanguage("JavaScript");
+    Scripter.SetScript("function GenerateFrame() {\n"
+                       "  var c = BannerForm.Label1.Caption;\n"
+                       "  BannerForm.Label1.Caption = c.length + ' ' + c.charCodeAt(5) + ' ' + 'd\xC3\xA9j\xC3\xA0'.length;\n"
+                       "  BannerForm.Caption = c.toUpperCase();\n"
+                       "}");
+    Scripter.CallProcedure("GenerateFrame");
+    EXPECT_EQ(Label()->Caption, "6 8364 4");
+    EXPECT_EQ(Form->Caption, "CAF\xC3\x89 \xE2\x82\xAC");
+}
+
 TEST_F(ScripterTest, ACallFromInsideARunningCallIsRefused)
 {
     Scripter.SetScript("procedure GenerateFrame;\nbegin\n  while True do ;\nend;");
