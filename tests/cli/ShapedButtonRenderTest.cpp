@@ -4,6 +4,7 @@
 
 #include "app/ProjectText.h"
 #include "platform/Bitmap.h"
+#include "platform/Canvas.h"
 #include "platform/Graphics.h"
 #include "platform/Picture.h"
 
