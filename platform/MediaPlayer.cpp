@@ -169,8 +169,12 @@ void TMediaPlayer::Open()
     EnsureGuiApplication();
     ChooseBackend();
     FState->Player = std::make_unique<QMediaPlayer>();
-    FState->Audio = std::make_unique<QAudioOutput>();
-    FState->Player->setAudioOutput(FState->Audio.get());
+    // Without a sound device the player plays silently (the FFmpeg backend cannot render sound
+    // into no device).
+    if (!QMediaDevices::defaultAudioOutput().isNull()) {
+        FState->Audio = std::make_unique<QAudioOutput>();
+        FState->Player->setAudioOutput(FState->Audio.get());
+    }
     FState->Video = new QVideoWidget(FDisplay && FDisplay->HandleAllocated() ? FDisplay->ClientWidget() : nullptr);
     FState->Video->hide();
     FState->Player->setVideoOutput(FState->Video);
