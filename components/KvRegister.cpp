@@ -1,11 +1,14 @@
 #include "KvRegister.h"
 
+#include "DIBAccess.h"
 #include "KvMediaDialogs.h"
 #include "KvShapedButton.h"
+#include "KvThread.h"
 #include "KvWave.h"
 
 #include "design/DesignEditors.h"
 #include "design/DesignPalette.h"
+#include "design/PropEditor.h"
 
 #include <memory>
 
@@ -61,12 +64,43 @@ void Register()
 
 } // namespace KvMediaDialogs
 
+namespace KvThread {
+
+void Register()
+{
+    RegisterComponents("Test", {TKvThread::StaticClass().Name, TKvThreadGroup::StaticClass().Name});
+    // A group reference offers the form's groups that cannot make a cycle.
+    RegisterPropValues(TKvThreadBase::StaticClass(), "ThreadGroup", [](TObject *Instance) {
+        std::vector<String> Names;
+        auto *Edited = dynamic_cast<TKvThreadBase *>(Instance);
+        if (!Edited)
+            return Names;
+        for (TKvThreadGroup *G : ThreadGroupChoices(Edited->Owner(), {Edited}))
+            if (!G->Name().empty())
+                Names.push_back(G->Name());
+        return Names;
+    });
+}
+
+} // namespace KvThread
+
+namespace DIBAccess {
+
+void Register()
+{
+    RegisterComponents("Test", {TDIBAccess::StaticClass().Name});
+}
+
+} // namespace DIBAccess
+
 void RegisterComponentLibrary()
 {
     static const bool Done = [] {
         KvWave::Register();
         KvShapedButton::Register();
         KvMediaDialogs::Register();
+        KvThread::Register();
+        DIBAccess::Register();
         return true;
     }();
     (void)Done;

@@ -11,6 +11,12 @@ void Register();
 namespace KvMediaDialogs {
 void Register();
 }
+namespace KvThread {
+void Register();
+}
+namespace DIBAccess {
+void Register();
+}
 
 // Runs the units' Register routines once, in the library's order; the program calls it at
 // start-up so the designer offers the library.

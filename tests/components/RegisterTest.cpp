@@ -21,7 +21,8 @@ TEST(ComponentLibrary, RegistersItsComponentsOnPageTest)
     auto Test = std::find_if(Pages.begin(), Pages.end(), [](const TPalettePage &P) { return P.Name == "Test"; });
     ASSERT_NE(Test, Pages.end());
     EXPECT_EQ(Test->Classes,
-              (std::vector<String>{"TKvWave", "TKvShapedButton", "TKvOpenMediaDialog", "TKvSaveMediaDialog"}));
+              (std::vector<String>{"TKvWave", "TKvShapedButton", "TKvOpenMediaDialog", "TKvSaveMediaDialog", "TKvThread",
+                                   "TKvThreadGroup", "TDIBAccess"}));
 }
 
 TEST(ComponentLibrary, SoundReferencesListTheFormsWaves)
