@@ -79,7 +79,7 @@ void TKvMessageHook::Notification(TComponent *AComponent, TOperation Operation)
         FHookedTo = nullptr;
 }
 
-void TKvMessageHook::CallWndProc(void *, HWND Window, TMessage &Message)
+void TKvMessageHook::RunHooks(void (TKvMessageHook::*Handle)(HWND, TMessage &), HWND Window, TMessage &Message)
 {
     THookState &S = State();
     if (S.Busy)
@@ -89,7 +89,7 @@ void TKvMessageHook::CallWndProc(void *, HWND Window, TMessage &Message)
         const std::vector<TKvMessageHook *> List = S.List;
         for (TKvMessageHook *H : List)
             if (std::find(S.List.begin(), S.List.end(), H) != S.List.end())
-                H->DoCallWndProc(Window, Message);
+                (H->*Handle)(Window, Message);
     } catch (...) {
         S.Busy = false;
         throw;
@@ -97,22 +97,14 @@ void TKvMessageHook::CallWndProc(void *, HWND Window, TMessage &Message)
     S.Busy = false;
 }
 
+void TKvMessageHook::CallWndProc(void *, HWND Window, TMessage &Message)
+{
+    RunHooks(&TKvMessageHook::DoCallWndProc, Window, Message);
+}
+
 void TKvMessageHook::GetMsgProc(void *, HWND Window, TMessage &Message)
 {
-    THookState &S = State();
-    if (S.Busy)
-        return;
-    S.Busy = true;
-    try {
-        const std::vector<TKvMessageHook *> List = S.List;
-        for (TKvMessageHook *H : List)
-            if (std::find(S.List.begin(), S.List.end(), H) != S.List.end())
-                H->DoGetMsgProc(Window, Message);
-    } catch (...) {
-        S.Busy = false;
-        throw;
-    }
-    S.Busy = false;
+    RunHooks(&TKvMessageHook::DoGetMsgProc, Window, Message);
 }
 
 HWND TKvMessageHook::OwnerWindow() const

@@ -27,6 +27,8 @@ public:
     static bool HooksInstalled();
 
 private:
+    // Runs Handle of every hook component, once per message: messages the handlers cause pass.
+    static void RunHooks(void (TKvMessageHook::*Handle)(HWND, TMessage &), HWND Window, TMessage &Message);
     static void CallWndProc(void *Data, HWND Window, TMessage &Message);
     static void GetMsgProc(void *Data, HWND Window, TMessage &Message);
     void DoCallWndProc(HWND Window, TMessage &Message);

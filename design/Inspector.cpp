@@ -3,7 +3,6 @@
 #include "Inspector.h"
 
 #include "DesignEditors.h"
-
 #include "InspectorEditors.h"
 #include "PropEditor.h"
 

@@ -2,7 +2,6 @@
 #include "InspectorModel.h"
 
 #include "DesignEditors.h"
-
 #include "PropEditor.h"
 
 #include "platform/GraphicsTools.h"
