@@ -139,12 +139,11 @@ void TThread::Run()
     Synchronize([this] {
         OnTerminate(nullptr);
     });
+    // Read before Finished is set: a waiting owner may free the object right after.
+    const bool FreeSelf = FreeOnTerminate;
     FFinished = true;
-    if (FreeOnTerminate) {
-        // The object goes on the main thread, after this worker has ended.
-        if (QCoreApplication *App = QCoreApplication::instance())
-            QMetaObject::invokeMethod(App, [this] { delete this; }, Qt::QueuedConnection);
-    }
+    if (FreeSelf)
+        delete this; // the destructor lets this thread go (it is the worker itself)
 }
 
 void TThread::Synchronize(const std::function<void()> &Method)

@@ -48,7 +48,7 @@ public:
     // Waits until Execute has returned, running the worker's synchronized calls meanwhile.
     void WaitFor();
     bool Finished() const { return FFinished; }
-    // Freed on the main thread once it has ended and OnTerminate ran.
+    // Freed by the worker itself once Execute has returned and OnTerminate ran.
     bool FreeOnTerminate = false;
     TThreadPriority Priority() const { return FPriority; }
     void SetPriority(TThreadPriority Value) { FPriority = Value; }
