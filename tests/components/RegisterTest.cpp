@@ -5,6 +5,7 @@
 
 #include "design/DesignPalette.h"
 #include "design/DreamDesigner.h"
+#include "design/InspectorModel.h"
 #include "design/PropEditor.h"
 #include "platform/Forms.h"
 
@@ -40,4 +41,19 @@ TEST(ComponentLibrary, SoundReferencesListTheFormsWaves)
     }
     SetPropText(B, "PulseWave", "Whoosh");
     EXPECT_EQ(B->PulseWave(), Form.FindComponent("Whoosh"));
+}
+
+TEST(ComponentLibrary, TheInspectorShowsEveryComponentOfTheLibrary)
+{
+    RegisterComponentLibrary();
+    TForm Form(nullptr);
+    for (const char *Class : {"TKvWave", "TKvShapedButton", "TKvOpenMediaDialog", "TKvSaveMediaDialog", "TKvThread",
+                              "TKvThreadGroup", "TDIBAccess"}) {
+        TComponent *C = CreateComponent(Class, &Form);
+        TInspectorModel Model;
+        Model.SetObjects({C});
+        ASSERT_GT(Model.RowCount(), 0) << Class;
+        for (int Row = 0; Row < Model.RowCount(); ++Row)
+            Model.ValueText(Row);
+    }
 }
