@@ -1,5 +1,6 @@
 #include "DesignForm.h"
 
+#include "components/KvRegister.h"
 #include "design/DesignState.h"
 #include "platform/Clipboard.h"
 #include "platform/Properties.h"
@@ -91,6 +92,8 @@ PLAKORA_PUBLISH(TBannerForm, P)
 
 TBannerForm::TBannerForm(TComponent *AOwner) : TForm(AOwner)
 {
+    // The component library's page "Test" joins the palette before the designer reads it.
+    RegisterComponentLibrary();
     if (!AOwner || !AOwner->FindComponent("BannerForm"))
         SetName("BannerForm");
     SetCaption("Edit Window");

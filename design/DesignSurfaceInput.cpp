@@ -1,6 +1,8 @@
 // The designer's mouse and keys on the designed form.
 #include "DesignMarks.h"
 #include "DesignSurface.h"
+
+#include "DesignEditors.h"
 #include "DreamDesigner.h"
 #include "platform/Forms.h"
 
@@ -37,12 +39,36 @@ bool TDesignSurface::IsDesignMsg(TControl *Sender, TMessage &Message)
     const TPoint P = ToForm(Sender, {LoWordSigned(Message.LParam), HiWordSigned(Message.LParam)});
     FShiftDown = (Message.WParam & MK_SHIFT) != 0;
     FCtrlDown = (Message.WParam & MK_CONTROL) != 0;
+    if (M == WM_LBUTTONDBLCLK && EditWithComponentEditor(Sender))
+        return true;
     if (M == WM_LBUTTONDOWN || M == WM_LBUTTONDBLCLK)
         MouseDown(Sender, P, FShiftDown, FCtrlDown);
     else if (M == WM_MOUSEMOVE && FDrag != drNone)
         MouseMove(P);
     else if (M == WM_LBUTTONUP && FDrag != drNone)
         MouseUp(P);
+    return true;
+}
+
+// A double-click on a component whose class has a component editor runs that editor, as one step.
+bool TDesignSurface::EditWithComponentEditor(TControl *Sender)
+{
+    TComponent *Target = Sender;
+    if (auto *Mark = dynamic_cast<TComponentMark *>(Sender))
+        Target = Mark->Component;
+    if (!HasComponentEditor(Target) || !FDesigner.IsDesignable(Target))
+        return false;
+    FDrag = drNone;
+    FDesigner.BeginChange();
+    try {
+        if (EditComponent(Target))
+            FDesigner.EndChange();
+        else
+            FDesigner.DropChange();
+    } catch (...) {
+        FDesigner.CancelChange();
+        throw;
+    }
     return true;
 }
 

@@ -2,6 +2,7 @@
 // button, name, value field, dialog buttons) over the rows the model lists, scrolled by a bar.
 #include "Inspector.h"
 
+#include "DesignEditors.h"
 #include "InspectorEditors.h"
 #include "PropEditor.h"
 
@@ -231,7 +232,8 @@ void TInspector::ShowSlot(TRowSlot &S, int Index, int Row)
     S.Expand->SetVisible(R.Expandable);
     S.Expand->SetCaption(R.Expanded ? "-" : "+");
     S.Name->SetCaption(R.Name);
-    S.Dots->SetVisible(R.Editor == ieColor || R.Editor == ieFont || R.Editor == iePicture || R.Editor == ieStrings);
+    S.Dots->SetVisible(R.Editor == ieColor || R.Editor == ieFont || R.Editor == iePicture || R.Editor == ieStrings ||
+                       R.Editor == ieDialog);
     S.Clear->SetVisible(R.Editor == iePicture);
     const bool Typed = R.Editor == ieText || R.Editor == ieList || R.Editor == ieColor;
     S.Field->ShowValue(FModel.ValueText(Row), Typed ? FModel.Values(Row) : std::vector<String>{}, Typed, false);
@@ -340,6 +342,14 @@ bool TInspector::EditRow(int Row)
         TStringList Lines;
         Lines.Assign(FModel.SubObject(Row));
         return EditStrings(Lines) && ApplyRow(Row, [&](TPersistent *S) { S->Assign(&Lines); });
+    }
+    case ieDialog: {
+        auto *Current = static_cast<TPersistent *>(FModel.SubObject(Row));
+        const TPropertyEditor *E = Current ? FindPropertyEditor(Current->ClassInfo()) : nullptr;
+        if (!E || !E->Edit)
+            return false;
+        const std::function<void(TPersistent *)> Apply = E->Edit(Current);
+        return Apply && ApplyRow(Row, Apply);
     }
     default:
         return false;

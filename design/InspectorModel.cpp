@@ -1,6 +1,7 @@
 // The inspector's rows and edits over the published property tables.
 #include "InspectorModel.h"
 
+#include "DesignEditors.h"
 #include "PropEditor.h"
 
 #include "platform/GraphicsTools.h"
@@ -31,6 +32,8 @@ TInspectorEditor ClassEditor(const TClassInfo &Class)
         return iePicture;
     if (Class.InheritsFrom(TStrings::StaticClass()))
         return ieStrings;
+    if (FindPropertyEditor(Class))
+        return ieDialog;
     return ieObject;
 }
 
@@ -196,6 +199,11 @@ String TInspectorModel::TextOf(TObject *Object, const TInspectorRow &R) const
     }
     if (R.Editor == iePicture)
         return PictureText(Object, R.Path);
+    if (R.Editor == ieDialog) {
+        TObject *Sub = SubObjectOf(Object, R.Path);
+        const TPropertyEditor *E = Sub ? FindPropertyEditor(Sub->ClassInfo()) : nullptr;
+        return E && E->ValueText ? E->ValueText(static_cast<TPersistent *>(Sub)) : String();
+    }
     return GetPropText(Object, R.Path);
 }
 
@@ -266,6 +274,14 @@ void TInspectorModel::Changed(TPropertyChange &Change, bool Succeeded)
 void TInspectorModel::SetValue(int Row, const String &Text)
 {
     const TInspectorRow R = RowAt(Row);  // a copy: the handlers may rebuild the rows
+    if (R.Editor == ieDialog) {
+        TObject *Sub = SubObjectOf(FObjects.front(), R.Path);
+        const TPropertyEditor *E = Sub ? FindPropertyEditor(Sub->ClassInfo()) : nullptr;
+        if (E && E->SetText) {
+            ApplyToSubObjects(Row, [&](TPersistent *S) { E->SetText(S, Text); });
+            return;
+        }
+    }
     if (R.Editor == ieReadOnly || R.Kind == pkClass)
         throw EPropertyError("Property " + R.Path + " cannot be set from text");
     if (R.Depth == 0 && SameText(R.Path, "Name") && Trim(Text).empty())

@@ -17,6 +17,7 @@ enum TInspectorEditor {
     ieFont,      // the font dialog; expands into the font's properties
     iePicture,   // a picture or graphic loaded from a picture file, or cleared
     ieStrings,   // the string list editor
+    ieDialog,    // a sub-object with a registered property editor (DesignEditors.h)
     ieObject,    // another sub-object: expands only
     ieReadOnly,  // shown, not edited
 };

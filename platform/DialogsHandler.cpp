@@ -1,10 +1,13 @@
 #include "DialogsHandler.h"
 
+#include "Controls.h"
+#include "DialogsPreview.h"
 #include "ControlsQt.h"
 
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -68,6 +71,49 @@ QString QtFilter(const String &Filter)
 }
 
 // Shows real Qt dialogs, modal to the active window.
+TFileDialogPreview *&ActivePreview()
+{
+    static TFileDialogPreview *Preview = nullptr;
+    return Preview;
+}
+
+// Puts a file dialog's preview panel to the right of its controls while the dialog is open and
+// passes the dialog's changes on to it.
+class TPreviewPlacement {
+public:
+    TPreviewPlacement(QFileDialog &Dialog, TFileDialogPreview *Preview) : FPreview(Preview)
+    {
+        TWinControl *Panel = Preview ? Preview->PreviewPanel() : nullptr;
+        auto *Grid = qobject_cast<QGridLayout *>(Dialog.layout());
+        if (Panel && Grid && Panel->HandleAllocated()) {
+            FWidget = Panel->Widget();
+            Grid->addWidget(FWidget, 0, Grid->columnCount(), Grid->rowCount(), 1);
+            FWidget->setMinimumSize(Panel->Width(), Panel->Height());
+            FWidget->show();
+        }
+        if (!Preview)
+            return;
+        QObject::connect(&Dialog, &QFileDialog::currentChanged, &Dialog,
+                         [Preview](const QString &Path) { Preview->SelectionChanged(Str(Path)); });
+        QObject::connect(&Dialog, &QFileDialog::directoryEntered, &Dialog,
+                         [Preview](const QString &Path) { Preview->FolderChanged(Str(Path)); });
+        Preview->Shown();
+    }
+    ~TPreviewPlacement()
+    {
+        if (FPreview)
+            FPreview->Closed();
+        if (FWidget) {
+            FWidget->hide();
+            FWidget->setParent(nullptr);
+        }
+    }
+
+private:
+    TFileDialogPreview *FPreview;
+    QWidget *FWidget = nullptr;
+};
+
 class TQtDialogHandler : public TDialogHandler {
 public:
     int MessageBox(const String &Text, const String &Caption, int Flags) override
@@ -103,6 +149,7 @@ public:
             Dialog.selectNameFilter(Filters[Request.FilterIndex - 1]);
         if (!Request.FileName.empty())
             Dialog.selectFile(QStr(Request.FileName));
+        TPreviewPlacement Placement(Dialog, ActiveFileDialogPreview());
         if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty())
             return std::nullopt;
         FilterIndex = int(Filters.indexOf(Dialog.selectedNameFilter())) + 1;
@@ -196,7 +243,14 @@ std::optional<String> TScriptedDialogHandler::FileName(const TFileDialogRequest 
 {
     FileRequests.push_back(Request);
     FilterIndex = Request.FilterIndex;
-    return PopAnswer(FileAnswers);
+    std::optional<String> Answer = PopAnswer(FileAnswers);
+    if (TFileDialogPreview *Preview = ActiveFileDialogPreview()) {
+        Preview->Shown();
+        if (Answer && !Answer->empty())
+            Preview->SelectionChanged(*Answer);
+        Preview->Closed();
+    }
+    return Answer;
 }
 
 std::optional<TFontChoice> TScriptedDialogHandler::Font(const TFontChoice &Initial)
@@ -208,4 +262,19 @@ std::optional<TFontChoice> TScriptedDialogHandler::Font(const TFontChoice &Initi
 std::optional<TColor> TScriptedDialogHandler::Color(TColor)
 {
     return PopAnswer(ColorAnswers);
+}
+
+TFileDialogPreviewScope::TFileDialogPreviewScope(TFileDialogPreview *Preview) : FPrevious(ActivePreview())
+{
+    ActivePreview() = Preview;
+}
+
+TFileDialogPreviewScope::~TFileDialogPreviewScope()
+{
+    ActivePreview() = FPrevious;
+}
+
+TFileDialogPreview *ActiveFileDialogPreview()
+{
+    return ActivePreview();
 }

@@ -36,11 +36,38 @@ TCustomImageList::TCustomImageList(TComponent *AOwner, int AWidth, int AHeight) 
     SetSize(AWidth, AHeight);
 }
 
-TCustomImageList::~TCustomImageList() = default;
+TCustomImageList::~TCustomImageList()
+{
+    for (TChangeLink *L : FLinks)
+        L->Sender = nullptr;
+}
 
 void TCustomImageList::Change()
 {
     OnChange(this);
+    const std::vector<TChangeLink *> Links = FLinks;
+    for (TChangeLink *L : Links)
+        L->OnChange(this);
+}
+
+void TCustomImageList::RegisterChanges(TChangeLink *Link)
+{
+    if (std::find(FLinks.begin(), FLinks.end(), Link) == FLinks.end())
+        FLinks.push_back(Link);
+    Link->Sender = this;
+}
+
+void TCustomImageList::UnRegisterChanges(TChangeLink *Link)
+{
+    std::erase(FLinks, Link);
+    if (Link->Sender == this)
+        Link->Sender = nullptr;
+}
+
+TChangeLink::~TChangeLink()
+{
+    if (Sender)
+        Sender->UnRegisterChanges(this);
 }
 
 void TCustomImageList::SetSize(int AWidth, int AHeight)

@@ -19,6 +19,17 @@ PLAKORA_ENUM_NAMES(TImageType, "itImage", "itMask")
 // Largest width or height of the images of a list.
 constexpr int MaxImageListSide = 1024;
 
+class TCustomImageList;
+
+// A subscriber to an image list's changes; any number of them can watch one list (the buttons
+// that show its images).
+class TChangeLink {
+public:
+    ~TChangeLink();
+    TCustomImageList *Sender = nullptr;
+    TNotifyEvent OnChange;
+};
+
 class TCustomImageList : public TComponent {
     PLAKORA_CLASS(TCustomImageList, TComponent)
 public:
@@ -72,6 +83,9 @@ public:
     void Assign(TPersistent *Source) override;
     void DefineProperties(TFiler &Filer) override;
     TNotifyEvent OnChange;
+    // Adds or removes a subscriber; it hears every change after OnChange.
+    void RegisterChanges(TChangeLink *Link);
+    void UnRegisterChanges(TChangeLink *Link);
 
 protected:
     virtual void Change();
@@ -94,6 +108,7 @@ private:
     TDrawingStyle FDrawingStyle = dsNormal;
     TImageType FImageType = itImage;
     int FAllocBy = 4;
+    std::vector<TChangeLink *> FLinks;
 };
 
 class TImageList : public TCustomImageList {

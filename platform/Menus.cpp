@@ -1,4 +1,5 @@
 #include "Menus.h"
+#include "MenusNoReplay.h"
 
 #include "ControlsQt.h"
 #include "Messages.h"
@@ -6,6 +7,7 @@
 #include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
 
@@ -365,6 +367,46 @@ void TMainMenu::RebuildBar()
     }
 }
 
+namespace {
+
+TRect &NoReplayArea()
+{
+    static TRect Area;
+    return Area;
+}
+
+// Drops the press that closes a menu when it lands on the area given (the menu's own button), so
+// that press does not reach the button again and reopen the menu.
+class TNoReplayFilter : public QObject {
+public:
+    explicit TNoReplayFilter(const TRect &Area) : FArea(Area) {}
+    bool eventFilter(QObject *Watched, QEvent *Event) override
+    {
+        if (Event->type() == QEvent::MouseButtonPress || Event->type() == QEvent::MouseButtonDblClick) {
+            auto *Menu = static_cast<QMenu *>(Watched);
+            const QPoint P = static_cast<QMouseEvent *>(Event)->globalPosition().toPoint();
+            if (!Menu->rect().contains(Menu->mapFromGlobal(P)) && FArea.Contains(TPoint{P.x(), P.y()}))
+                Menu->setAttribute(Qt::WA_NoMouseReplay);
+        }
+        return false;
+    }
+
+private:
+    TRect FArea;
+};
+
+} // namespace
+
+TPopupNoReplayScope::TPopupNoReplayScope(const TRect &Area) : FPrevious(NoReplayArea())
+{
+    NoReplayArea() = Area;
+}
+
+TPopupNoReplayScope::~TPopupNoReplayScope()
+{
+    NoReplayArea() = FPrevious;
+}
+
 // ---- TPopupMenu -----------------------------------------------------------------------------------
 
 PLAKORA_PUBLISH(TPopupMenu, P)
@@ -382,5 +424,7 @@ void TPopupMenu::Popup(int X, int Y)
     OnPopup(this);
     QMenu Menu;
     Items()->FillMenu(&Menu);
+    TNoReplayFilter Filter(NoReplayArea());
+    Menu.installEventFilter(&Filter);
     Menu.exec(QPoint(X, Y));
 }

@@ -1,0 +1,107 @@
+#include "KvRegister.h"
+
+#include "DIBAccess.h"
+#include "KvMediaDialogs.h"
+#include "KvShapedButton.h"
+#include "KvThread.h"
+#include "KvWave.h"
+
+#include "design/DesignEditors.h"
+#include "design/DesignPalette.h"
+#include "design/PropEditor.h"
+
+#include <memory>
+
+namespace KvWave {
+
+void Register()
+{
+    RegisterComponents("Test", {TKvWave::StaticClass().Name});
+    TPropertyEditor Wave;
+    Wave.ValueText = [](TPersistent *Value) {
+        auto *W = dynamic_cast<TKvWaveData *>(Value);
+        return !W || W->Empty() ? String("(Silence)") : W->FileName();
+    };
+    Wave.SetText = [](TPersistent *Value, const String &Text) {
+        if (Text.empty())
+            Value->Assign(nullptr);
+    };
+    Wave.Edit = [](TPersistent *Current) -> std::function<void(TPersistent *)> {
+        auto *W = dynamic_cast<TKvWaveData *>(Current);
+        auto Chosen = std::make_shared<TKvWaveData>();
+        if (!W || !ChooseWave(*W, *Chosen))
+            return nullptr;
+        return [Chosen](TPersistent *Value) { Value->Assign(Chosen.get()); };
+    };
+    RegisterPropertyEditor(TKvWaveData::StaticClass(), Wave);
+    RegisterComponentEditor(TKvWave::StaticClass(), [](TComponent *Component) {
+        auto *W = dynamic_cast<TKvWave *>(Component);
+        TKvWaveData Chosen;
+        if (!W || !ChooseWave(*W->Wave(), Chosen))
+            return false;
+        W->SetWave(&Chosen);
+        return true;
+    });
+}
+
+} // namespace KvWave
+
+namespace KvShapedButton {
+
+void Register()
+{
+    RegisterComponents("Test", {TKvShapedButton::StaticClass().Name});
+}
+
+} // namespace KvShapedButton
+
+namespace KvMediaDialogs {
+
+void Register()
+{
+    RegisterComponents("Test", {TKvOpenMediaDialog::StaticClass().Name, TKvSaveMediaDialog::StaticClass().Name});
+}
+
+} // namespace KvMediaDialogs
+
+namespace KvThread {
+
+void Register()
+{
+    RegisterComponents("Test", {TKvThread::StaticClass().Name, TKvThreadGroup::StaticClass().Name});
+    // A group reference offers the form's groups that cannot make a cycle.
+    RegisterPropValues(TKvThreadBase::StaticClass(), "ThreadGroup", [](TObject *Instance) {
+        std::vector<String> Names;
+        auto *Edited = dynamic_cast<TKvThreadBase *>(Instance);
+        if (!Edited)
+            return Names;
+        for (TKvThreadGroup *G : ThreadGroupChoices(Edited->Owner(), {Edited}))
+            if (!G->Name().empty())
+                Names.push_back(G->Name());
+        return Names;
+    });
+}
+
+} // namespace KvThread
+
+namespace DIBAccess {
+
+void Register()
+{
+    RegisterComponents("Test", {TDIBAccess::StaticClass().Name});
+}
+
+} // namespace DIBAccess
+
+void RegisterComponentLibrary()
+{
+    static const bool Done = [] {
+        KvWave::Register();
+        KvShapedButton::Register();
+        KvMediaDialogs::Register();
+        KvThread::Register();
+        DIBAccess::Register();
+        return true;
+    }();
+    (void)Done;
+}
