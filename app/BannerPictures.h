@@ -22,10 +22,10 @@ std::vector<String> PicturesChangingWithin(TComponent &Banner, int Time, int Per
 // (a negative period counts as 0).
 int BannerFrameStart(const std::vector<int> &Periods, int Index);
 
-// The text that lists where pictures change within a banner frame; empty when nowhere.
-// Each note pairs a frame number (from 0) with the component names.
+// A banner frame (numbered from 0) within which the pictures of these components change.
 struct TPictureNote {
     int Frame;
     std::vector<String> Components;
 };
+// The message that lists the notes, frames numbered from 1; empty when there are none.
 String PictureNotesText(const std::vector<TPictureNote> &Notes);
