@@ -134,17 +134,26 @@ static int64_t MostPixelsFrom(int64_t Bytes)
     return (std::max<int64_t>(Bytes, 0) + 1) * 2731 + 4096;
 }
 
-// Frames up to this many pixels are always held whole, whatever their data holds.
+// Frames are held whole, whatever their data holds, while the document's frames together stay
+// within this many pixels.
 static constexpr int64_t AlwaysWholePixels = int64_t(1) << 24;
 
 void TGIFSubImage::Decompress(TStream &Stream)
 {
-    // A frame that declares more pixels than the rest of the stream can give is damaged; it keeps
+    // A frame that declares more pixels than the rest of the stream can give is damaged, and so
+    // are frames that together declare more than the whole stream can give: such a frame keeps
     // only the rows the data can reach, so a small file cannot claim a huge amount of memory.
+    int64_t Held = 0;
+    if (FImage)
+        for (int I = 0; I < FImage->Images().Count(); ++I)
+            Held += FImage->Images().GetImage(I)->DataSize();
     const int64_t Declared = int64_t(Width()) * Height();
-    const int64_t Reachable = MostPixelsFrom(Stream.Size() - Stream.Position());
-    if (Declared > AlwaysWholePixels && Declared > Reachable) {
-        FImageDescriptor.Height = uint16_t(std::max<int64_t>(1, Reachable / Width()));
+    const int64_t FrameReach = MostPixelsFrom(Stream.Size() - Stream.Position());
+    const int64_t DocumentReach = std::max(AlwaysWholePixels, MostPixelsFrom(Stream.Size())) - Held;
+    const int64_t Allowed = std::min(Declared > std::max(AlwaysWholePixels, FrameReach) ? FrameReach : Declared,
+                                     DocumentReach);
+    if (Declared > Allowed) {
+        FImageDescriptor.Height = uint16_t(std::clamp<int64_t>(Allowed / Width(), 1, Height()));
         Warning(gsWarning, sFrameCut);
     }
     NewImage();

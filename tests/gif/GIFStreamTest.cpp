@@ -299,6 +299,20 @@ TEST(GIFReaderStream, AFrameItsDataCannotFillIsCutNotAllocatedWhole)
     ASSERT_FALSE(L.Warnings.empty());
     EXPECT_EQ(L.Warnings[0], sFrameCut);
 
+    // Many frames of 16 million pixels, three data bytes each: the first is held whole, the rest
+    // of the document gets no more than the file's bytes can fill.
+    Bytes Many = GifHeader(4000, 4000);
+    for (int I = 0; I < 100; ++I) {
+        Append(Many, ImageDescriptor(0, 0, 4000, 4000));
+        Append(Many, {2, 1, 0x44, 0});
+    }
+    TLoaded M = LoadGif(Many);
+    ASSERT_EQ(M.Image->Images().Count(), 100);
+    int64_t Pixels = 0;
+    for (int I = 0; I < 100; ++I)
+        Pixels += M.Image->Images().GetImage(I)->DataSize();
+    EXPECT_LT(Pixels, 24'000'000);
+
     // A small frame short of data keeps its size: the rest holds the fill.
     Bytes Small = GifHeader(64, 64);
     Append(Small, ImageDescriptor(0, 0, 64, 64));
