@@ -6,6 +6,9 @@
 #include "platform/Forms.h"
 #include "script/Scripter.h"
 
+#include <algorithm>
+#include <climits>
+
 TBannerGenerator::TBannerGenerator(TGeneratorHost &Host) : FHost(Host) {}
 
 TBannerGenerator::~TBannerGenerator() = default;
@@ -39,6 +42,8 @@ void TBannerGenerator::Start()
     FHost.SetProgressPosition(0);
     FHost.SetCreateCaption("Stop");
     FGenerateIndex = -1;
+    FFrameStart = 0;
+    FPictureNotes.clear();
     FGif = std::make_unique<TGIFImage>();
     FPipeline = std::make_unique<TFramePipeline>(*FGif);
 }
@@ -50,6 +55,8 @@ void TBannerGenerator::CleanUp()
     FHost.SetProgressPosition(0);
     FHost.SetDesignerActive(true);
     FHost.SetCreateCaption("Create");
+    if (TForm *Banner = FHost.Banner())
+        ReleaseBannerPictures(*Banner);
     FPipeline.reset();
     FGif.reset();
     // The scripter's poll stays: CleanUp may run inside it (Stop pressed while a script runs),
@@ -133,14 +140,21 @@ bool TBannerGenerator::RunScript(unsigned Run)
 }
 
 // The banner form's client area exactly as it is drawn: frame 0 whole, later frames as their
-// difference against it.
+// difference against it. Animated pictures show the frame their timing reaches when this banner
+// frame begins.
 void TBannerGenerator::Capture()
 {
+    TForm &Banner = *FHost.Banner();
+    const int Period = FHost.FramePeriod(FGenerateIndex);
+    ShowBannerPicturesAt(Banner, FFrameStart);
     TBitmap Image;
-    FHost.Banner()->GetFormImage(Image);
+    Banner.GetFormImage(Image);
+    if (std::vector<String> Names = PicturesChangingWithin(Banner, FFrameStart, Period); !Names.empty())
+        FPictureNotes.push_back({FGenerateIndex, std::move(Names)});
+    FFrameStart = int(std::min<int64_t>(int64_t(FFrameStart) + std::max(Period, 0), INT_MAX));
     if (OnCapture)
         OnCapture(FGenerateIndex, Image);
-    FPipeline->AddFrame(Image, FHost.FramePeriod(FGenerateIndex));
+    FPipeline->AddFrame(Image, Period);
 }
 
 void TBannerGenerator::Finish()
@@ -149,6 +163,8 @@ void TBannerGenerator::Finish()
     FOutcome = TGenerateOutcome::NotSaved;
     try {
         FPipeline->Finish(); // one global colour table, LZW
+        if (!FPictureNotes.empty())
+            FHost.ShowMessage(PictureNotesText(FPictureNotes));
         String Name;
         if (FHost.ChooseGifFile(Name)) {
             TMemoryStream Bytes;

@@ -7,6 +7,8 @@
 // file name and the GIF is written.
 #pragma once
 
+#include "BannerPictures.h"
+
 #include "platform/SysUtils.h"
 
 #include <functional>
@@ -75,6 +77,9 @@ public:
 
     // Called with each frame's capture, before it becomes a difference image.
     std::function<void(int Index, TBitmap &Image)> OnCapture;
+    // The frames of the last run within which an animated picture changes (shown to the user
+    // before the GIF is saved).
+    const std::vector<TPictureNote> &PictureNotes() const { return FPictureNotes; }
 
 private:
     void Start();
@@ -94,4 +99,6 @@ private:
     std::unique_ptr<TFramePipeline> FPipeline;
     TGenerateOutcome FOutcome = TGenerateOutcome::None;
     String FFileName;
+    int FFrameStart = 0; // milliseconds from the first frame to the one being captured
+    std::vector<TPictureNote> FPictureNotes;
 };

@@ -2,6 +2,8 @@
 #include "MainForm.h"
 
 #include "About.h"
+#include "BannerPictures.h"
+#include "DesignForm.h"
 #include "Frame.h"
 #include "FramePeriod.h"
 #include "WebAddresses.h"
@@ -12,6 +14,18 @@
 
 // ---- playback ----------------------------------------------------------------------------------------
 
+// Animated pictures on the banner show what Create captures for the frame of Node: the frame
+// their timing reaches when that banner frame begins.
+static void ShowPicturesForFrame(TTreeView &Tree, TTreeNode *Node)
+{
+    if (!BannerForm || !Node)
+        return;
+    std::vector<int> Periods;
+    for (TTreeNode *N = Tree.Items()->GetFirstNode(); N && N != Node; N = N->GetNextSibling())
+        Periods.push_back(TMainForm::FrameOf(N)->Period);
+    ShowBannerPicturesAt(*BannerForm, BannerFrameStart(Periods, int(Periods.size())));
+}
+
 void TMainForm::PlayButtonClick(TObject *)
 {
     TFrame *Shown = FrameOf(TreeView->Selected());
@@ -20,10 +34,13 @@ void TMainForm::PlayButtonClick(TObject *)
     if (Playing) {
         Playing = false;
         PlayButton->SetCaption("Play");
+        if (BannerForm)
+            ReleaseBannerPictures(*BannerForm);
     } else {
         Playing = true;
         PlayButton->SetCaption("Stop");
         PlayRemaining = Shown->Period;
+        ShowPicturesForFrame(*TreeView, TreeView->Selected());
     }
 }
 
@@ -41,10 +58,13 @@ void TMainForm::PlaybackStep()
     PlayRemaining = FrameOf(Next)->Period;
     try {
         ShowFrame(Next);   // the frame switch stores the shown frame and loads the next
+        ShowPicturesForFrame(*TreeView, Next);
     } catch (const std::exception &E) {
         // A frame that cannot be stored or shown ends the playback.
         Playing = false;
         PlayButton->SetCaption("Play");
+        if (BannerForm)
+            ReleaseBannerPictures(*BannerForm);
         Application->HandleException(this, E);
     }
 }

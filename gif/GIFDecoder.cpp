@@ -19,7 +19,8 @@ void TGIFDecoder::Decode(uint8_t *Pixels, int Width, int Height, bool Interlaced
 
     if (Pixels && Width > 0 && Height > 0) {
         if (!Interlaced) {
-            ReadPixels(Pixels, int64_t(Width) * Height);
+            const int64_t Count = int64_t(Width) * Height;
+            FPixelsComplete = ReadPixels(Pixels, Count) == Count;
         } else {
             static constexpr int PassStart[4] = {0, 4, 2, 1};
             static constexpr int PassStep[4] = {8, 8, 4, 2};
@@ -27,10 +28,12 @@ void TGIFDecoder::Decode(uint8_t *Pixels, int Width, int Height, bool Interlaced
             for (int Pass = 0; Pass < 4 && More; ++Pass)
                 for (int Row = PassStart[Pass]; Row < Height && More; Row += PassStep[Pass])
                     More = ReadPixels(Pixels + size_t(Row) * size_t(Width), Width) == Width;
+            FPixelsComplete = More;
         }
     }
     // Normally the end code follows the last pixel; whatever the data still holds is skipped, so
-    // the stream stands at the next block.
+    // the stream stands at the next block. A frame that has all its pixels and lacks only its end
+    // code is not short of bits.
     if (!FFinished && FStackTop == 0) {
         uint8_t Spare;
         NextString(&Spare, 0);
@@ -173,6 +176,13 @@ int TGIFDecoder::AfterClear()
         FFinished = true;
         return -2;
     }
+    // The table holds no string above the end code yet: the data is damaged from here on, and
+    // the rest of the frame keeps its fill.
+    if (Code > FEndCode) {
+        Warn(sDecodeBadCode);
+        FFinished = true;
+        return -1;
+    }
     FFirstCode = Code;
     FPrevCode = Code;
     FStack[FStackTop++] = uint8_t(Code);
@@ -200,7 +210,8 @@ bool TGIFDecoder::ReadBlock()
 {
     // After the terminator no bits are left: nothing is read from old buffer bytes.
     if (FTerminatorSeen) {
-        Warn(sDecodeTooFewBits);
+        if (!FPixelsComplete)
+            Warn(sDecodeTooFewBits);
         FFinished = true;
         return false;
     }
@@ -212,7 +223,8 @@ bool TGIFDecoder::ReadBlock()
     }
     if (Size == 0) {
         FTerminatorSeen = true;
-        Warn(sDecodeTooFewBits);
+        if (!FPixelsComplete)
+            Warn(sDecodeTooFewBits);
         FFinished = true;
         return false;
     }
@@ -248,10 +260,10 @@ void TGIFDecoder::SkipToTerminator()
 void TGIFDecoder::Warn(const char *Message)
 {
     // Each problem is reported once per frame.
-    bool &Reported = Message == sDecodeTooFewBits ? FUnderRunReported : FOutOfDataReported;
-    if (Reported)
+    const unsigned Bit = Message == sDecodeTooFewBits ? 1u : Message == sDecodeBadCode ? 2u : 4u;
+    if (FReported & Bit)
         return;
-    Reported = true;
+    FReported |= Bit;
     if (FWarn)
         FWarn(Message);
 }

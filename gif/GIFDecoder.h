@@ -10,7 +10,7 @@
 class TGIFDecoder {
 public:
     // Receives the texts of non-fatal problems ("Premature end of data", "Decoder bit buffer
-    // under-run").
+    // under-run", "Invalid code in image data").
     using TWarn = std::function<void(const char *Message)>;
 
     TGIFDecoder(TStream &Stream, TWarn Warn) : FStream(Stream), FWarn(std::move(Warn)) {}
@@ -62,8 +62,8 @@ private:
     bool FFreshStart = true;
     bool FTerminatorSeen = false;
     bool FFinished = false;
-    bool FUnderRunReported = false;
-    bool FOutOfDataReported = false;
+    bool FPixelsComplete = false;
+    unsigned FReported = 0; // the problems reported for this frame
 
     uint64_t FBits = 0;
     int FBitCount = 0;

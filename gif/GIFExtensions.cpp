@@ -255,8 +255,9 @@ void TGIFGraphicControlExtension::SetDisposal(TDisposalMethod Value)
 
 void TGIFGraphicControlExtension::SaveBody(TStream &Stream)
 {
-    const uint8_t Bytes[6] = {FGCE.BlockSize, FGCE.PackedFields, uint8_t(FGCE.DelayTime),
-                              uint8_t(FGCE.DelayTime >> 8), FGCE.TransparentColorIndex, FGCE.Terminator};
+    // The block size and the terminator are fixed by the format, whatever a damaged input held.
+    const uint8_t Bytes[6] = {4, FGCE.PackedFields, uint8_t(FGCE.DelayTime), uint8_t(FGCE.DelayTime >> 8),
+                              FGCE.TransparentColorIndex, 0};
     Stream.WriteBuffer(Bytes, 6);
 }
 
@@ -348,7 +349,8 @@ void TGIFTextExtension::SetBackgroundColor(uint32_t Color)
 void TGIFTextExtension::SaveBody(TStream &Stream)
 {
     const TGIFPlainTextExtensionRec &R = FRec;
-    const uint8_t Bytes[13] = {R.BlockSize, uint8_t(R.Left), uint8_t(R.Left >> 8), uint8_t(R.Top),
+    // The block size is fixed by the format, whatever a damaged input held.
+    const uint8_t Bytes[13] = {12, uint8_t(R.Left), uint8_t(R.Left >> 8), uint8_t(R.Top),
                                uint8_t(R.Top >> 8), uint8_t(R.Width), uint8_t(R.Width >> 8), uint8_t(R.Height),
                                uint8_t(R.Height >> 8), R.CellWidth, R.CellHeight, R.TextFGColorIndex,
                                R.TextBGColorIndex};

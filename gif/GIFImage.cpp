@@ -294,17 +294,7 @@ TGIFImage::TGIFImage() : FImages(this), FHeader(this)
 TGIFImage::~TGIFImage()
 {
     PaintStop();
-    {
-        std::lock_guard Lock(FPainterLock);
-        for (auto &Painter : FPainters) {
-            Painter->Detach();
-            // A painter whose event handler destroys the document is still running: it is let
-            // go (stopped and detached, it only returns) rather than destroyed under itself.
-            if (Painter->Busy())
-                (void)Painter.release();
-        }
-        FPainters.clear();
-    }
+    ReleasePainters();
     Clear();
 }
 

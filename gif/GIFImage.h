@@ -173,7 +173,10 @@ public:
     TGIFSubImage *GetImage(int Index) const { return static_cast<TGIFSubImage *>(GetItem(Index)); }
     void SetImage(int Index, TGIFSubImage *SubImage) { SetItem(Index, SubImage); }
     void SaveToStream(TStream &Stream) override;
-    void LoadFromStream(TStream &Stream, TGIFImage *Parent);
+    // Reads frames up to the trailer. Damage that stops reading after one or more complete
+    // frames keeps those frames: it is warned, the stream is left where the damaged frame began,
+    // and the answer is false (no trailer follows). Damage before that raises.
+    bool LoadFromStream(TStream &Stream, TGIFImage *Parent);
 };
 
 class TGIFTrailer : public TGIFItem {
@@ -275,6 +278,14 @@ public:
     TGIFPainter *Painter() const { return FPainter; }
     // Painters that still play.
     int PainterCount();
+    // Holds the animation at Time milliseconds after its first frame: every Draw shows the frame
+    // a timed painter would show then (TGIFPainter::PlayTo), whatever the time and the load of
+    // the machine. -1 lets it play on its timer again. Setting it stops the painters.
+    void SetAnimationTime(int Time);
+    int AnimationTime() const { return FAnimationTime; }
+    // After a Draw at a held time: when the next frame would be painted, in milliseconds after
+    // the first frame; -1 when the animation stands still from there on or was not drawn.
+    int AnimationNextChange() const { return FAnimationNextChange; }
     // Whether the painter list is held (TGIFPaintLock).
     bool PaintLocked() const { return FPaintLocks > 0; }
 
@@ -323,10 +334,20 @@ private:
     TGIFPainter *InternalPaint(bool Current, TCanvas &Canvas, const TRect &Rect, TGIFDrawOptions Options,
                                TCanvas *Origin, const TRect &OriginRect);
     void DrawAnimated(TCanvas &Canvas, const TRect &Rect);
+    void DrawHeld(TCanvas &Canvas, const TRect &Rect);
+    // A bitmap of Rect's size for the painter, in a colour no frame uses that drawing leaves out.
+    void NewPaintBitmap(const TRect &Rect);
     // A painter has ended: it is no longer current; it is destroyed at the next safe point.
     void PainterEnded(TGIFPainter *Painter);
     // Destroys the painters that have ended.
     void PurgePainters();
+    // On the way out: painters forget the document; one still running (its handler destroys the
+    // document) is freed once it has returned.
+    void ReleasePainters();
+    // Runs Action on every painter still in the list when its turn comes, without holding the
+    // list: an action may start or end painters, or destroy the document.
+    template <class F>
+    void ForEachPainter(F Action);
 
     std::recursive_mutex FPainterLock;
     std::vector<std::unique_ptr<TGIFPainter>> FPainters;
@@ -335,6 +356,10 @@ private:
     std::unique_ptr<TBitmap> FPaintBitmap; // what Draw's painter plays on
     bool FDrawing = false;
     int FPaintLocks = 0;
+    int FAnimationTime = -1;
+    int FAnimationNextChange = -1;
+    // Expires with the document: a Draw whose painter's handler destroyed it touches it no more.
+    std::shared_ptr<int> FAlive = std::make_shared<int>(0);
     TGIFImageList FImages;
     TGIFHeader FHeader;
     TGIFDrawOptions FDrawOptions = GIFImageDefaultDrawOptions;

@@ -10,17 +10,12 @@
 
 namespace {
 
-// Clears a flag when the scope ends, however it ends.
-class TFlagScope {
-public:
-    explicit TFlagScope(bool &Flag) : FFlag(Flag) { FFlag = true; }
-    ~TFlagScope() { FFlag = false; }
-    TFlagScope(const TFlagScope &) = delete;
-    TFlagScope &operator=(const TFlagScope &) = delete;
-
-private:
-    bool &FFlag;
-};
+// Painters whose document was destroyed by one of their own handlers while they ran.
+std::vector<std::unique_ptr<TGIFPainter>> &OrphanedPainters()
+{
+    static std::vector<std::unique_ptr<TGIFPainter>> List;
+    return List;
+}
 
 // A colour that no table of the document holds, nor Also: it marks the parts of the painters'
 // bitmap that show the canvas underneath. clNone when every candidate is taken.
@@ -57,11 +52,37 @@ void TGIFImage::Draw(TCanvas &Canvas, const TRect &Rect)
 {
     if (FDrawing || PaintLocked() || Empty() || Rect.IsEmpty())
         return;
-    TFlagScope Drawing(FDrawing);
-    if (FImages.Count() == 1 || !FDrawOptions.Contains(goAnimate))
-        FImages.GetImage(0)->Draw(Canvas, Rect, FDrawOptions.Contains(goTransparent), FDrawOptions.Contains(goTile));
-    else
-        DrawAnimated(Canvas, Rect);
+    // A painter's handler may destroy the document during this call; then nothing of it is
+    // touched afterwards.
+    const std::weak_ptr<int> Alive = FAlive;
+    FDrawing = true;
+    try {
+        if (FImages.Count() == 1 || !FDrawOptions.Contains(goAnimate))
+            FImages.GetImage(0)->Draw(Canvas, Rect, FDrawOptions.Contains(goTransparent), FDrawOptions.Contains(goTile));
+        else if (FAnimationTime >= 0)
+            DrawHeld(Canvas, Rect);
+        else
+            DrawAnimated(Canvas, Rect);
+    } catch (...) {
+        if (!Alive.expired())
+            FDrawing = false;
+        throw;
+    }
+    if (!Alive.expired())
+        FDrawing = false;
+}
+
+void TGIFImage::NewPaintBitmap(const TRect &Rect)
+{
+    const TRect Local{0, 0, Rect.Width(), Rect.Height()};
+    FPaintBitmap = std::make_unique<TBitmap>(Rect.Width(), Rect.Height(), pf24bit);
+    const TColor Key = UnusedDocumentColor(*this, GIFPaintBackground(*this));
+    FPaintBitmap->Canvas()->Brush()->SetColor(Key == clNone ? GIFPaintBackground(*this) : Key);
+    FPaintBitmap->Canvas()->FillRect(Local);
+    if (Key != clNone) {
+        FPaintBitmap->SetTransparentColor(Key);
+        FPaintBitmap->SetTransparent(true);
+    }
 }
 
 // The painter plays on a bitmap of Rect's size that starts out in a colour no frame uses; the
@@ -70,32 +91,77 @@ void TGIFImage::Draw(TCanvas &Canvas, const TRect &Rect)
 // canvas itself.
 void TGIFImage::DrawAnimated(TCanvas &Canvas, const TRect &Rect)
 {
+    const std::weak_ptr<int> Alive = FAlive;
     const bool Direct = FDrawOptions.Contains(goDirectDraw);
     const bool Fits = FPaintBitmap && FPaintBitmap->Width() == Rect.Width() && FPaintBitmap->Height() == Rect.Height();
     if (Direct || !Fits) {
-        std::lock_guard Lock(FPainterLock);
         if (!Fits || !FPainter || FPainter->Origin() != &Canvas || FPainter->OriginRect() != Rect) {
             StopDraw();
+            if (Alive.expired())
+                return;
             if (Direct) {
                 InternalPaint(true, Canvas, Rect, FDrawOptions, &Canvas, Rect);
                 return;
             }
-            const TRect Local{0, 0, Rect.Width(), Rect.Height()};
-            FPaintBitmap = std::make_unique<TBitmap>(Rect.Width(), Rect.Height(), pf24bit);
-            const TColor Key = UnusedDocumentColor(*this, GIFPaintBackground(*this));
-            FPaintBitmap->Canvas()->Brush()->SetColor(Key == clNone ? GIFPaintBackground(*this) : Key);
-            FPaintBitmap->Canvas()->FillRect(Local);
-            if (Key != clNone) {
-                FPaintBitmap->SetTransparentColor(Key);
-                FPaintBitmap->SetTransparent(true);
-            }
-            InternalPaint(true, *FPaintBitmap->Canvas(), Local, FDrawOptions, &Canvas, Rect);
+            NewPaintBitmap(Rect);
+            InternalPaint(true, *FPaintBitmap->Canvas(), {0, 0, Rect.Width(), Rect.Height()}, FDrawOptions, &Canvas,
+                          Rect);
+            if (Alive.expired())
+                return;
         }
         if (Direct)
             return;
     }
     if (FPaintBitmap)
         Canvas.StretchDraw(Rect, FPaintBitmap.get());
+}
+
+// The frame a timed painter shows at the held time, composed once per time and size by a
+// painter that plays there without waiting.
+void TGIFImage::DrawHeld(TCanvas &Canvas, const TRect &Rect)
+{
+    const bool Fits = FPaintBitmap && FPaintBitmap->Width() == Rect.Width() && FPaintBitmap->Height() == Rect.Height();
+    if (!Fits) {
+        const std::weak_ptr<int> Alive = FAlive;
+        StopDraw();
+        if (Alive.expired())
+            return;
+        NewPaintBitmap(Rect);
+        TGIFDrawOptions Options = FDrawOptions;
+        Options.Include(goAsync); // the timing of the timed painter, without its timer
+        Options.Exclude(goDirectDraw);
+        TCanvas *Target = FPaintBitmap->Canvas();
+        const TRect Local{0, 0, Rect.Width(), Rect.Height()};
+        PurgePainters();
+        TGIFPainter *Painter;
+        {
+            std::lock_guard Lock(FPainterLock);
+            FPainters.push_back(std::make_unique<TGIFPainter>(*this, *Target, Local, Options, Target, Local));
+            Painter = FPainters.back().get();
+            FPainter = Painter;
+        }
+        Painter->PlayTo(FAnimationTime);
+        if (Alive.expired())
+            return;
+        FAnimationNextChange = Painter->NextChange();
+        StopDraw(); // the bitmap keeps the frame; nothing plays on
+        if (Alive.expired())
+            return;
+    }
+    if (FPaintBitmap)
+        Canvas.StretchDraw(Rect, FPaintBitmap.get());
+}
+
+void TGIFImage::SetAnimationTime(int Time)
+{
+    Time = std::max(Time, -1);
+    if (Time == FAnimationTime)
+        return;
+    FAnimationTime = Time;
+    FAnimationNextChange = -1;
+    FreeBitmap();
+    // A control showing the document draws it again.
+    OnChange(this);
 }
 
 TGIFPainter *TGIFImage::Paint(TCanvas &Canvas, const TRect &Rect, TGIFDrawOptions Options)
@@ -121,11 +187,14 @@ TGIFPainter *TGIFImage::InternalPaint(bool Current, TCanvas &Canvas, const TRect
         if (Current)
             FPainter = Painter;
     }
+    const std::weak_ptr<int> Alive = FAlive;
     if (!Options.Contains(goAsync)) {
         Painter->Execute();
         return nullptr;
     }
     Painter->Start();
+    if (Alive.expired())
+        return nullptr;
     return Painter->Finished() ? nullptr : Painter;
 }
 
@@ -138,31 +207,48 @@ void TGIFImage::PainterEnded(TGIFPainter *Painter)
 
 void TGIFImage::PurgePainters()
 {
+    const auto Ended = [](const std::unique_ptr<TGIFPainter> &P) { return P->Finished() && !P->Busy(); };
+    std::erase_if(OrphanedPainters(), Ended);
     std::lock_guard Lock(FPainterLock);
-    std::erase_if(FPainters, [](const std::unique_ptr<TGIFPainter> &P) { return P->Finished() && !P->Busy(); });
+    std::erase_if(FPainters, Ended);
 }
 
-namespace {
-
-// Runs Action on every painter of List that is still in it when its turn comes (an action may
-// start or end painters).
-template <class F>
-void ForEachPainter(std::vector<std::unique_ptr<TGIFPainter>> &List, F Action)
+void TGIFImage::ReleasePainters()
 {
-    std::vector<TGIFPainter *> Snapshot;
-    for (auto &P : List)
-        Snapshot.push_back(P.get());
-    for (TGIFPainter *P : Snapshot)
-        if (std::any_of(List.begin(), List.end(), [P](const auto &Q) { return Q.get() == P; }))
-            Action(*P);
+    std::lock_guard Lock(FPainterLock);
+    for (auto &Painter : FPainters) {
+        Painter->Detach();
+        if (Painter->Busy())
+            OrphanedPainters().push_back(std::move(Painter));
+    }
+    FPainters.clear();
 }
 
-} // namespace
+template <class F>
+void TGIFImage::ForEachPainter(F Action)
+{
+    const std::weak_ptr<int> Alive = FAlive;
+    std::vector<TGIFPainter *> Snapshot;
+    {
+        std::lock_guard Lock(FPainterLock);
+        for (auto &P : FPainters)
+            Snapshot.push_back(P.get());
+    }
+    for (TGIFPainter *P : Snapshot) {
+        if (Alive.expired())
+            return;
+        {
+            std::lock_guard Lock(FPainterLock);
+            if (std::none_of(FPainters.begin(), FPainters.end(), [P](const auto &Q) { return Q.get() == P; }))
+                continue;
+        }
+        Action(*P);
+    }
+}
 
 void TGIFImage::PaintStart()
 {
-    std::lock_guard Lock(FPainterLock);
-    ForEachPainter(FPainters, [](TGIFPainter &P) {
+    ForEachPainter([](TGIFPainter &P) {
         P.Resume();
         P.Start();
     });
@@ -170,8 +256,7 @@ void TGIFImage::PaintStart()
 
 void TGIFImage::PaintPause()
 {
-    std::lock_guard Lock(FPainterLock);
-    ForEachPainter(FPainters, [](TGIFPainter &P) { P.Pause(); });
+    ForEachPainter([](TGIFPainter &P) { P.Pause(); });
 }
 
 void TGIFImage::PaintResume()
@@ -181,17 +266,16 @@ void TGIFImage::PaintResume()
 
 void TGIFImage::PaintRestart()
 {
-    std::lock_guard Lock(FPainterLock);
-    ForEachPainter(FPainters, [](TGIFPainter &P) { P.Restart(); });
+    ForEachPainter([](TGIFPainter &P) { P.Restart(); });
 }
 
 void TGIFImage::PaintStop()
 {
-    {
-        std::lock_guard Lock(FPainterLock);
-        ForEachPainter(FPainters, [](TGIFPainter &P) { P.Stop(); });
-        FPainter = nullptr;
-    }
+    const std::weak_ptr<int> Alive = FAlive;
+    ForEachPainter([](TGIFPainter &P) { P.Stop(); });
+    if (Alive.expired())
+        return;
+    FPainter = nullptr;
     PurgePainters();
     FPaintBitmap.reset();
     FBitmap.reset();
@@ -199,13 +283,17 @@ void TGIFImage::PaintStop()
 
 void TGIFImage::StopDraw()
 {
+    TGIFPainter *Current;
     {
         std::lock_guard Lock(FPainterLock);
-        if (FPainter)
-            FPainter->Stop();
+        Current = FPainter;
         FPainter = nullptr;
     }
-    PurgePainters();
+    const std::weak_ptr<int> Alive = FAlive;
+    if (Current)
+        Current->Stop();
+    if (!Alive.expired())
+        PurgePainters();
 }
 
 int TGIFImage::PainterCount()
@@ -232,8 +320,12 @@ TBitmap *TGIFImage::GetBitmap()
 
 void TGIFImage::FreeBitmap()
 {
-    if (FPaintBitmap)
+    if (FPaintBitmap) {
+        const std::weak_ptr<int> Alive = FAlive;
         StopDraw();
+        if (Alive.expired())
+            return;
+    }
     FPaintBitmap.reset();
     FBitmap.reset();
 }

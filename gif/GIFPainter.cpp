@@ -6,6 +6,7 @@
 #include "platform/Timer.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <thread>
 
@@ -144,7 +145,9 @@ void TGIFPainter::Stop()
 void TGIFPainter::Restart()
 {
     FRestart = true;
-    if (FStarted && !FPaused && !FFinished && Async()) {
+    // A paused painter plays again too, from its first frame at once.
+    FPaused = false;
+    if (FStarted && !FFinished && Async()) {
         FNextWait = 0;
         ArmTimer(0);
     }
@@ -239,8 +242,11 @@ bool TGIFPainter::Step()
         ScheduleNext(); // the model is being rewritten; the frame is painted later
         return true;
     }
-    if (FRestart)
+    if (FRestart) {
         BeginRun();
+        if (FStopped || !FImage) // a handler stopped it or destroyed the document
+            return false;
+    }
     if (!FrameReady() && !NextPass()) {
         Finish();
         return false;
@@ -364,7 +370,7 @@ void TGIFPainter::NotifyTarget()
 
 void TGIFPainter::ScheduleNext()
 {
-    if (FFinished || FStopped || FPaused || !Async())
+    if (FFinished || FStopped || FPaused || FClocked || !Async())
         return;
     if (FSpeed == 0) {
         FNextWait = -1; // held until the speed changes
@@ -399,9 +405,44 @@ void TGIFPainter::TimerTick()
     try {
         Step();
     } catch (...) {
-        // The painter ends; the error goes on to the timer's exception display.
-        Stop();
-        throw;
+        // The painter ends; the error is kept and shown here, never left to the timer.
+        FError = std::current_exception();
+        try {
+            Stop();
+        } catch (...) {
+        }
+        ShowError();
+    }
+}
+
+void TGIFPainter::ShowError()
+{
+    try {
+        std::rethrow_exception(FError);
+    } catch (const std::exception &E) {
+        Application->HandleException(nullptr, E);
+    } catch (...) {
+        Application->HandleException(nullptr, Exception("The animation of a picture failed."));
+    }
+}
+
+void TGIFPainter::PlayTo(int Time)
+{
+    TBusy Busy(FBusy);
+    FClocked = true;
+    FStarted = true;
+    FNextChange = -1;
+    int64_t Clock = 0;
+    bool More = Step();
+    // Speed 0 holds the first frame, as it holds a timed painter.
+    while (More && FSpeed > 0 && !FStopped) {
+        const int64_t Next = Clock + GIFPainterWait(FDelay, FSpeed, 0);
+        if (Next > Time) {
+            FNextChange = int(std::min<int64_t>(Next, INT32_MAX));
+            break;
+        }
+        Clock = Next;
+        More = Step();
     }
 }
 

@@ -46,7 +46,7 @@ public:
     void Start();
     // Ends the animation; the painter paints and reports nothing more.
     void Stop();
-    // Goes back to the first frame with the next step.
+    // Goes back to the first frame with the next step; a paused painter plays again.
     void Restart();
     // Holds and resumes the timer of an asynchronous painter.
     void Pause();
@@ -56,6 +56,13 @@ public:
     // Paints the next frame and, for an asynchronous painter, sets the timer for the one after;
     // answers false when the animation has ended with it.
     bool Step();
+    // Plays from the first frame, without waiting and without a timer, to the frame shown Time
+    // milliseconds after it: each wait is the one the timer would make (GIFPainterWait with no
+    // lag), loop count and disposal apply as in a timed run. The painter then holds that frame.
+    void PlayTo(int Time);
+    // After PlayTo: when the frame after the one shown would be painted, in milliseconds after
+    // the first frame; -1 when the animation stands still from there on.
+    int NextChange() const { return FNextChange; }
 
     TGIFImage *Image() const { return FImage; }
     TCanvas *Canvas() const { return FCanvas; }
@@ -80,6 +87,10 @@ public:
     bool Stopped() const { return FStopped; }
     bool Finished() const { return FFinished; }
     bool FirstFramePainted() const { return FFirstFramePainted; }
+    // What the timer calls: the next step of an asynchronous painter. An error it raises stops the
+    // painter, is kept (Error) and is shown through the application's error display.
+    void TimerTick();
+    std::exception_ptr Error() const { return FError; }
 
     TGIFPainterEvent OnPaintBegin;
     TGIFPainterEvent OnFramePaint;
@@ -103,7 +114,7 @@ private:
     void ArmTimer(int Milliseconds);
     void Finish();
     void DoEvent(const TGIFPainterEvent &Event);
-    void TimerTick();
+    void ShowError();
     // Whether one of its operations runs (the document destroys it only when not).
     bool Busy() const { return FBusy > 0; }
     // The document forgets the painter (it is being destroyed, or the painter ends).
@@ -128,6 +139,8 @@ private:
     bool FFinished = false;
     bool FPaused = false;
     bool FStarted = false;
+    bool FClocked = false; // played by PlayTo: no timer
+    int FNextChange = -1;
     bool FLoopSeen = false;
     int FLoopCount = 1;
     int FLoopStart = 0;
@@ -137,4 +150,5 @@ private:
     int FBusy = 0;
     std::chrono::steady_clock::time_point FTimestamp;
     std::unique_ptr<TTimer> FTimer;
+    std::exception_ptr FError;
 };

@@ -3,6 +3,7 @@
 #include "GIFDecoder.h"
 #include "GIFImage.h"
 
+#include <algorithm>
 #include <cctype>
 #include <memory>
 
@@ -50,7 +51,16 @@ static bool NextBlockByte(TStream &Stream, uint8_t &B)
     return true;
 }
 
-void TGIFImageList::LoadFromStream(TStream &Stream, TGIFImage *Parent)
+// Whether List holds a frame with an image.
+static bool HasCompleteFrame(const TGIFImageList &List)
+{
+    for (int I = 0; I < List.Count(); ++I)
+        if (!List.GetImage(I)->Empty())
+            return true;
+    return false;
+}
+
+bool TGIFImageList::LoadFromStream(TStream &Stream, TGIFImage *Parent)
 {
     uint8_t B = 0;
     bool HaveByte = NextBlockByte(Stream, B);
@@ -61,7 +71,18 @@ void TGIFImageList::LoadFromStream(TStream &Stream, TGIFImage *Parent)
             break;
         }
         auto SubImage = std::make_unique<TGIFSubImage>(Parent);
-        SubImage->LoadFromStream(Stream);
+        const int64_t FrameStart = Stream.Position();
+        try {
+            SubImage->LoadFromStream(Stream);
+        } catch (const GIFException &E) {
+            // A file cut or damaged after whole frames still shows them, as viewers do.
+            if (!HasCompleteFrame(*this))
+                throw;
+            SubImage.reset();
+            Stream.SetPosition(FrameStart);
+            Warning(gsWarning, E.Message());
+            return false;
+        }
         Add(SubImage.release());
         if (Parent) {
             const int64_t Size = Stream.Size();
@@ -73,6 +94,7 @@ void TGIFImageList::LoadFromStream(TStream &Stream, TGIFImage *Parent)
     // The trailer check reads the byte that ended the list (none at the end of the stream).
     if (HaveByte && B == bsTrailer)
         Stream.Seek(-1, soCurrent);
+    return true;
 }
 
 void TGIFSubImage::LoadFromStream(TStream &Stream)
@@ -105,8 +127,35 @@ void TGIFSubImage::LoadFromStream(TStream &Stream)
         GetBitmap();
 }
 
+// The most pixels image data of Bytes bytes can give: a code of w bits stands for at most 2^w
+// pixels, and 2^w / w is largest for the widest code, 12 bits (4096 pixels for 1.5 bytes).
+static int64_t MostPixelsFrom(int64_t Bytes)
+{
+    return (std::max<int64_t>(Bytes, 0) + 1) * 2731 + 4096;
+}
+
+// Frames are held whole, whatever their data holds, while the document's frames together stay
+// within this many pixels.
+static constexpr int64_t AlwaysWholePixels = int64_t(1) << 24;
+
 void TGIFSubImage::Decompress(TStream &Stream)
 {
+    // A frame that declares more pixels than the rest of the stream can give is damaged, and so
+    // are frames that together declare more than the whole stream can give: such a frame keeps
+    // only the rows the data can reach, so a small file cannot claim a huge amount of memory.
+    int64_t Held = 0;
+    if (FImage)
+        for (int I = 0; I < FImage->Images().Count(); ++I)
+            Held += FImage->Images().GetImage(I)->DataSize();
+    const int64_t Declared = int64_t(Width()) * Height();
+    const int64_t FrameReach = MostPixelsFrom(Stream.Size() - Stream.Position());
+    const int64_t DocumentReach = std::max(AlwaysWholePixels, MostPixelsFrom(Stream.Size())) - Held;
+    const int64_t Allowed = std::min(Declared > std::max(AlwaysWholePixels, FrameReach) ? FrameReach : Declared,
+                                     DocumentReach);
+    if (Declared > Allowed) {
+        FImageDescriptor.Height = uint16_t(std::clamp<int64_t>(Allowed / Width(), 1, Height()));
+        Warning(gsWarning, sFrameCut);
+    }
     NewImage();
     if (FTransparent && FGCE && !FData.empty())
         std::fill(FData.begin(), FData.end(), FGCE->TransparentColorIndex());
@@ -128,9 +177,10 @@ void TGIFImage::LoadFromStream(TStream &Stream)
     const int64_t Start = Stream.Position();
     try {
         FHeader.LoadFromStream(Stream);
-        FImages.LoadFromStream(Stream, this);
-        TGIFTrailer Trailer(this);
-        Trailer.LoadFromStream(Stream);
+        if (FImages.LoadFromStream(Stream, this)) {
+            TGIFTrailer Trailer(this);
+            Trailer.LoadFromStream(Stream);
+        }
     } catch (...) {
         Stream.SetPosition(Start);
         Progress(psEnding, 0, false, sProgressLoading);

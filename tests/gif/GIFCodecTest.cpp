@@ -331,6 +331,44 @@ TEST(GIFDecoder, NoBitsAreReadAfterTheTerminator)
     EXPECT_EQ(D.Position, int64_t(Data.size()) - 1);
 }
 
+TEST(GIFDecoder, ACodeAboveTheEndCodeRightAfterAClearIsDamage)
+{
+    // One pixel, a clear code, then code 6: no string stands behind it yet.
+    TCodePacker P;
+    P.Add(4, 3);
+    P.Add(1, 3);
+    P.Add(4, 3);
+    P.Add(6, 3);
+    P.Add(2, 3);
+    Bytes Data{2};
+    Append(Data, SubBlocks(P.Finish(), 255));
+    Data.push_back(0);
+    Data.push_back(0x3B);
+    const TDecoded D = Decode(Data, 3, 1, false, 3);
+    EXPECT_EQ(D.Pixels, (Bytes{1, 3, 3}));
+    EXPECT_EQ(D.Warnings, std::vector<std::string>{sDecodeBadCode});
+    EXPECT_EQ(D.Position, int64_t(Data.size()) - 1);
+}
+
+TEST(GIFDecoder, AFrameWithAllItsPixelsButNoEndCodeIsNotShortOfBits)
+{
+    // The codes fill two bytes exactly, so asking for the end code meets the terminator.
+    TCodePacker P;
+    P.Add(4, 3);
+    P.Add(1, 3);
+    P.Add(2, 3);
+    P.Add(3, 3);
+    P.Add(1, 4);
+    Bytes Data{2};
+    Append(Data, SubBlocks(P.Finish(), 255));
+    ASSERT_EQ(Data.size(), 4u);
+    Data.push_back(0);
+    const TDecoded D = Decode(Data, 4, 1);
+    EXPECT_EQ(D.Pixels, (Bytes{1, 2, 3, 1}));
+    EXPECT_TRUE(D.Warnings.empty());
+    EXPECT_EQ(D.Position, int64_t(Data.size()));
+}
+
 TEST(GIFDecoder, TruncatedDataWarnsAndKeepsTheFill)
 {
     const Bytes Pixels = Pattern("random", 50, 50, 16);

@@ -4,6 +4,7 @@
 #include "gif/GIFPainter.h"
 #include "GIFTestUtil.h"
 
+#include "platform/Application.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 #include "platform/Clipboard.h"
@@ -341,6 +342,63 @@ TEST(GIFPainter, AHandlerThatEmptiesTheDocumentEndsThePainter)
     EXPECT_FALSE(Painter->Step());
     EXPECT_EQ(Doc->PainterCount(), 0);
     EXPECT_EQ(Target->PixelColor(0, 0), C(Red)); // nothing more was painted
+}
+
+TEST(GIFPainter, DrawLeavesADocumentAHandlerDestroyedAlone)
+{
+    // Each handler runs inside the Draw that starts the painter and destroys the document there;
+    // nothing of it may be touched afterwards (AddressSanitizer watches).
+    using TSlot = TGIFPainterEvent TGIFImage::*;
+    for (TSlot Slot : {&TGIFImage::OnPaintBegin, &TGIFImage::OnFramePaint, &TGIFImage::OnFramePainted}) {
+        auto Doc = ThreeFrames(0);
+        (*Doc).*Slot = [&Doc](TGIFPainter *) { Doc.reset(); };
+        auto Target = Canvas(2, 1);
+        Target->Canvas()->StretchDraw({0, 0, 2, 1}, Doc.get());
+        EXPECT_EQ(Doc, nullptr);
+    }
+    // A painter the document let go on its way out is freed at the next safe point.
+    auto Other = ThreeFrames(0);
+    auto Target = Canvas(2, 1);
+    Target->Canvas()->StretchDraw({0, 0, 2, 1}, Other.get());
+    EXPECT_EQ(Other->PainterCount(), 1);
+}
+
+TEST(GIFPainter, RestartResumesAPausedPainterFromItsFirstFrame)
+{
+    auto Doc = ThreeFrames(0);
+    TPlayLog Log;
+    Watch(*Doc, Log);
+    auto Target = Canvas(2, 1);
+    TGIFPainter *Painter = Doc->Paint(*Target->Canvas(), {0, 0, 2, 1}, {goAsync, goAnimate, goLoop});
+    ASSERT_NE(Painter, nullptr);
+    ASSERT_TRUE(Painter->Step());
+    Doc->PaintPause();
+    Doc->PaintRestart();
+    EXPECT_EQ(Painter->NextWait(), 0); // the first frame comes at once
+    ASSERT_TRUE(Painter->Step());
+    EXPECT_EQ(Log.Frames, (std::vector<int>{0, 1, 0}));
+    EXPECT_EQ(Log.Begins, 2);
+    EXPECT_EQ(Target->PixelColor(0, 0), C(Red));
+    Doc->PaintStop();
+}
+
+TEST(GIFPainter, AnErrorInATimedStepIsKeptAndShownNotThrown)
+{
+    auto Doc = ThreeFrames(0);
+    auto Target = Canvas(2, 1);
+    TGIFPainter *Painter = Doc->Paint(*Target->Canvas(), {0, 0, 2, 1}, {goAsync, goAnimate, goLoop});
+    ASSERT_NE(Painter, nullptr);
+    Painter->OnFramePaint = [](TGIFPainter *) { throw std::logic_error("handler failed"); };
+    std::vector<std::string> Shown;
+    Application->OnException = TExceptionEvent(nullptr, [&Shown](TObject *, const std::exception &E) {
+        Shown.push_back(E.what());
+    });
+    EXPECT_NO_THROW(Painter->TimerTick());
+    Application->OnException = nullptr;
+    EXPECT_EQ(Shown, std::vector<std::string>{"handler failed"});
+    EXPECT_TRUE(Painter->Stopped());
+    ASSERT_TRUE(Painter->Error());
+    EXPECT_THROW(std::rethrow_exception(Painter->Error()), std::logic_error);
 }
 
 // ---- the document in a picture, as a bitmap, on the clipboard ------------------------------

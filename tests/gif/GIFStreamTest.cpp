@@ -246,20 +246,99 @@ INSTANTIATE_TEST_SUITE_P(
                     Cut(FileWith({0x21, 0xF9, 4, 1}), 13 + 12 + 4), "", {sOutOfData}, 1},
         TReaderCase{"zero_sized_frame",
                     Replace(FileWith(NoBlocks), 13 + 12 + 5, {0, 0}), "", {sScreenSizeExceeded}, 1},
-        TReaderCase{"huge_frame", Replace(FileWith(NoBlocks), 13 + 12 + 5, {0xFF, 0xFF, 0xFF, 0xFF}), sPixelMemoryLimit, {}, 0},
         TReaderCase{"code_size_12", Replace(FileWith(NoBlocks), 13 + 12 + 10, {12}), sBadCodeSize, {}, 0}),
     [](const testing::TestParamInfo<TReaderCase> &I) { return std::string(I.param.Name); });
 
-TEST(GIFReaderStream, FailedLoadRestoresThePositionAndKeepsEarlierFrames)
+TEST(GIFReaderStream, DamageAfterCompleteFramesKeepsThemWithAWarning)
 {
-    Bytes F = FileWith(NoBlocks, NoBlocks);
+    const Bytes Good = FileWith(NoBlocks, NoBlocks);
+    Bytes SecondFrame = ImageDescriptor(0, 0, 2, 2);
+    Append(SecondFrame, ImageData(Bytes{3, 2, 1, 0}, 2, 2));
+    const struct {
+        const char *Name;
+        Bytes Damage;
+        const char *Warning;
+    } Cases[] = {
+        {"unknown extension", {0x21, 0x77, 0}, sUnknownExtension},
+        {"cut descriptor", Cut(SecondFrame, 6), sOutOfData},
+        {"cut colour table", {0x2C, 0, 0, 0, 0, 2, 0, 2, 0, 0x81, 1, 2, 3}, sOutOfData},
+    };
+    for (const auto &C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Bytes F = Good;
+        Append(F, SecondFrame);
+        Append(F, C.Damage);
+        TLoaded L = LoadGif(F);
+        EXPECT_EQ(L.Error, "");
+        EXPECT_EQ(L.Warnings, std::vector<std::string>{C.Warning});
+        ASSERT_EQ(L.Image->Images().Count(), 2);
+        EXPECT_EQ(FrameBytes(*L.Image->Images().GetImage(1)), (Bytes{3, 2, 1, 0}));
+    }
+    // Damage before the first complete frame still refuses the file and restores the position.
+    Bytes F = GifHeader(2, 2);
     Append(F, {0x21, 0x77, 0});
     TLoaded L;
-    L.Image->OnWarning = nullptr;
     TBytesStream Stream(F.data(), int64_t(F.size()));
     EXPECT_THROW(L.Image->LoadFromStream(Stream), GIFException);
     EXPECT_EQ(Stream.Position(), 0);
-    EXPECT_EQ(L.Image->Images().Count(), 1);
+}
+
+TEST(GIFReaderStream, AFrameItsDataCannotFillIsCutNotAllocatedWhole)
+{
+    // 26 bytes declaring a 49085 x 15855 frame (778 million pixels).
+    Bytes F{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0};
+    Append(F, ImageDescriptor(0, 0, 49085, 15855));
+    Append(F, {2, 1, 0x44});
+    ASSERT_EQ(F.size(), 26u);
+    TLoaded L = LoadGif(F);
+    EXPECT_EQ(L.Error, "");
+    ASSERT_EQ(L.Image->Images().Count(), 1);
+    const TGIFSubImage &Frame = *L.Image->Images().GetImage(0);
+    EXPECT_EQ(Frame.Width(), 49085);
+    EXPECT_EQ(Frame.Height(), 1);
+    ASSERT_FALSE(L.Warnings.empty());
+    EXPECT_EQ(L.Warnings[0], sFrameCut);
+
+    // Many frames of 16 million pixels, three data bytes each: the first is held whole, the rest
+    // of the document gets no more than the file's bytes can fill.
+    Bytes Many = GifHeader(4000, 4000);
+    for (int I = 0; I < 100; ++I) {
+        Append(Many, ImageDescriptor(0, 0, 4000, 4000));
+        Append(Many, {2, 1, 0x44, 0});
+    }
+    TLoaded M = LoadGif(Many);
+    ASSERT_EQ(M.Image->Images().Count(), 100);
+    int64_t Pixels = 0;
+    for (int I = 0; I < 100; ++I)
+        Pixels += M.Image->Images().GetImage(I)->DataSize();
+    EXPECT_LT(Pixels, 24'000'000);
+
+    // A small frame short of data keeps its size: the rest holds the fill.
+    Bytes Small = GifHeader(64, 64);
+    Append(Small, ImageDescriptor(0, 0, 64, 64));
+    Append(Small, {2, 1, 0x44, 0, 0x3B});
+    TLoaded S = LoadGif(Small);
+    ASSERT_EQ(S.Image->Images().Count(), 1);
+    EXPECT_EQ(S.Image->Images().GetImage(0)->Height(), 64);
+}
+
+TEST(GIFWriterStream, BlockSizesAreWrittenAsTheFormatFixesThem)
+{
+    // A graphic control extension read with block size 5 and terminator 7, a plain-text extension
+    // with block size 13.
+    Bytes Text{0x21, 0x01, 13};
+    Append(Text, Bytes(12, 1));
+    Append(Text, {2, 'h', 'i', 0});
+    Bytes Blocks{0x21, 0xF9, 5, 0, 10, 0, 0, 7};
+    Append(Blocks, Text);
+    TLoaded L = LoadGif(FileWith(Blocks));
+    ASSERT_EQ(L.Error, "");
+    const Bytes Saved = SaveGif(*L.Image);
+    const Bytes Control{0x21, 0xF9, 4, 0, 10, 0, 0, 0};
+    EXPECT_NE(std::search(Saved.begin(), Saved.end(), Control.begin(), Control.end()), Saved.end());
+    Bytes Plain{0x21, 0x01, 12};
+    Append(Plain, Bytes(12, 1));
+    EXPECT_NE(std::search(Saved.begin(), Saved.end(), Plain.begin(), Plain.end()), Saved.end());
 }
 
 TEST(GIFReaderStream, UnknownApplicationExtensionIsWrittenBackUnchanged)
