@@ -46,9 +46,10 @@ String UserSettingsFile()
 
 } // namespace
 
-void ApplyWebSettings(std::string_view IniText, TWebAddresses &Addresses)
+void ForEachSetting(std::string_view IniText, std::string_view Section,
+                    const std::function<void(const String &Key, const String &Value)> &Fn)
 {
-    String Section;
+    String Current;
     size_t Start = 0;
     while (Start < IniText.size()) {
         size_t End = IniText.find('\n', Start);
@@ -57,28 +58,40 @@ void ApplyWebSettings(std::string_view IniText, TWebAddresses &Addresses)
         const String Line = Trim(IniText.substr(Start, End - Start));
         Start = End + 1;
         if (Line.size() >= 2 && Line.front() == '[' && Line.back() == ']') {
-            Section = Trim(std::string_view(Line).substr(1, Line.size() - 2));
+            Current = Trim(std::string_view(Line).substr(1, Line.size() - 2));
             continue;
         }
         const size_t Eq = Line.find('=');
-        if (!SameText(Section, "Web") || Eq == Line.npos)
+        if (!SameText(Current, Section) || Eq == Line.npos)
             continue;
-        const String Key = Trim(std::string_view(Line).substr(0, Eq));
-        const String Value = Trim(std::string_view(Line).substr(Eq + 1));
+        Fn(Trim(std::string_view(Line).substr(0, Eq)), Trim(std::string_view(Line).substr(Eq + 1)));
+    }
+}
+
+void ApplyWebSettings(std::string_view IniText, TWebAddresses &Addresses)
+{
+    ForEachSetting(IniText, "Web", [&](const String &Key, const String &Value) {
         if (SameText(Key, "HelpSite"))
             Addresses.HelpSite = Value;
         else if (SameText(Key, "ProductPage"))
             Addresses.ProductPage = Value;
-    }
+    });
+}
+
+std::vector<String> SettingsFileTexts()
+{
+    std::vector<String> Texts{ReadSmallFile(ProgramDirectory() + "plakora.ini")};
+    if (const String User = UserSettingsFile(); !User.empty())
+        Texts.push_back(ReadSmallFile(User));
+    return Texts;
 }
 
 const TWebAddresses &WebAddresses()
 {
     static const TWebAddresses Addresses = [] {
         TWebAddresses A;
-        ApplyWebSettings(ReadSmallFile(ProgramDirectory() + "plakora.ini"), A);
-        if (const String User = UserSettingsFile(); !User.empty())
-            ApplyWebSettings(ReadSmallFile(User), A);
+        for (const String &Text : SettingsFileTexts())
+            ApplyWebSettings(Text, A);
         return A;
     }();
     return Addresses;

@@ -7,6 +7,9 @@
 
 #include "platform/SysUtils.h"
 
+#include <functional>
+#include <vector>
+
 struct TWebAddresses {
     String HelpSite = "https://plakora.example/help/";
     String ProductPage = "https://products.example/plakora/";
@@ -16,3 +19,9 @@ struct TWebAddresses {
 const TWebAddresses &WebAddresses();
 // Applies the [Web] entries of an INI text to Addresses (other sections and keys are ignored).
 void ApplyWebSettings(std::string_view IniText, TWebAddresses &Addresses);
+
+// The installation's settings file and the user's, in that order (a missing one is empty).
+std::vector<String> SettingsFileTexts();
+// Calls Fn with each Key=Value line of Section in an INI text (section names in any case).
+void ForEachSetting(std::string_view IniText, std::string_view Section,
+                    const std::function<void(const String &Key, const String &Value)> &Fn);

@@ -136,9 +136,6 @@ bool RenderProject(const TRenderOptions &O)
     M.CreateBannerButtonClick(M.CreateBannerButton);
     while (M.Generating())
         M.Generator->Step();
-    // A script stopped by its time limit shows no box of its own; say why the run ended.
-    if (M.Generator->Outcome() == TGenerateOutcome::Aborted && M.Scripter->Aborted())
-        std::cerr << "plakora-cli render: " << M.Scripter->ErrorMessage() << '\n';
     return M.Generator->Outcome() == TGenerateOutcome::Saved;
 }
 
@@ -166,8 +163,10 @@ PLAKORA_CLI_COMMAND("render", "PROJECT.qvf OUT.gif [--frames DIR] [--language NA
                     "(DelphiScript, the default, VBScript, JavaScript or PerlScript), as the designer's\n"
                     "options would; --frames also writes each captured frame, before differencing, to\n"
                     "DIR (made when missing) as frame000.png, frame001.png ... --time-limit sets how\n"
-                    "long one GenerateFrame call may run before the run is stopped (default 10000 ms,\n"
-                    "0 for no limit). No options file is read or written.\n"
+                    "long one GenerateFrame call may run before the run is stopped, in milliseconds\n"
+                    "(0 for no limit; by default the TimeLimit of the [Script] section of plakora.ini,\n"
+                    "10 seconds). The script runs in a process of its own (plakora-script-host beside\n"
+                    "this program), boxed in. No options file is read or written.\n"
                     "Exit status: 0 written, 1 not a project file, a damaged one, no frames, a script\n"
-                    "that cannot run or a file that cannot be written (the message says which), 2 wrong\n"
-                    "usage.");
+                    "that cannot run, ran out of time or memory or crashed, or a file that cannot be\n"
+                    "written (the message says which), 2 wrong usage.");
