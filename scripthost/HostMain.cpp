@@ -21,17 +21,15 @@ namespace {
 
 constexpr int ChannelFd = 3;
 
-// A little of what each engine loads only on first use (dates, regular expressions, number
-// formatting, sorting), run before the filter on an engine that is then thrown away.
+// A little of what the JavaScript engine loads only on first use (dates, regular expressions,
+// number formatting, locale comparison), run before the filter on an engine that is then thrown
+// away. Perl loads everything its compartment allows when it starts.
 const char *WarmUpScript(const String &Language)
 {
     if (Language == "JavaScript")
         return "var d = new Date(0); String(d); d.toLocaleString(); d.getTimezoneOffset();"
                "/a(b)+\\s/i.test('abb '); JSON.stringify(JSON.parse('{\"a\":[1.5]}')); (1.25).toFixed(1);"
                "[3, 1, 2].sort(); 'x'.localeCompare('y'); 'ab'.toUpperCase(); Math.sin(1); String(1e21);";
-    if (Language == "PerlScript")
-        return "my @a = sort { $a <=> $b } (3, 1, 2); my $s = sprintf('%.2f', 1.5) . lc('AB');"
-               "$s =~ s/(\\d+)/<$1>/g; my @t = localtime(0); my $u = uc(\"\\x{e9}\"); 1;";
     return nullptr;
 }
 

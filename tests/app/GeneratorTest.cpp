@@ -355,8 +355,10 @@ TEST_F(GeneratorTest, ACrashedScriptProcessAbortsTheRunAndLeavesTheBannerAlone)
     Host.Scripter().SetTimeLimit(0);
     Host.Scripter().SetLanguage("JavaScript");
     Host.OpenProject(MakeProject({{4, 250}, {8, 250}}, "function GenerateFrame() { BannerForm.Panel1.Left = 20; for (;;) {} }"));
-    Host.OnProcessMessages = [] {
-        if (const pid_t P = ScriptProcess(); P > 0)
+    // The process crashes once the script has changed the banner.
+    Host.OnProcessMessages = [this] {
+        auto *Panel = dynamic_cast<TControl *>(Host.Form().FindComponent("Panel1"));
+        if (const pid_t P = ScriptProcess(); P > 0 && Panel && Panel->Left() == 20)
             ::kill(P, SIGSEGV);
     };
     Host.Generate();
