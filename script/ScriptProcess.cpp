@@ -100,7 +100,7 @@ TScriptProcess::~TScriptProcess()
 
 void TScriptProcess::Spawn(const String &Language, uint64_t MemoryLimit)
 {
-    const String Path = ScriptHostPath();
+    const String Path = ScriptHostPath(Language);
     int Pair[2], Err[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, Pair) != 0)
         throw EScriptSyntaxError("The script process cannot be started: " + String(std::strerror(errno)), 0);
@@ -430,12 +430,15 @@ void TScriptProcess::Answer(TMessageReader &M)
 
 } // namespace
 
-String ScriptHostPath()
+String ScriptHostPath(const String &Language)
 {
-    const String Beside = ProgramDirectory() + "plakora-script-host";
-#ifdef PLAKORA_SCRIPT_HOST_BUILD_PATH
-    if (!IsExecutable(Beside) && IsExecutable(PLAKORA_SCRIPT_HOST_BUILD_PATH))
-        return PLAKORA_SCRIPT_HOST_BUILD_PATH;
+    const String Name = Language == "JavaScript" ? "plakora-script-host-js"
+                        : Language == "PerlScript" ? "plakora-script-host-perl"
+                                                   : "plakora-script-host";
+    const String Beside = ProgramDirectory() + Name;
+#ifdef PLAKORA_SCRIPT_HOST_BUILD_DIR
+    if (!IsExecutable(Beside) && IsExecutable(PLAKORA_SCRIPT_HOST_BUILD_DIR + Name))
+        return PLAKORA_SCRIPT_HOST_BUILD_DIR + Name;
 #endif
     return Beside;
 }

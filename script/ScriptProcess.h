@@ -1,4 +1,4 @@
-// Runs a script in a host process of its own (plakora-script-host), boxed in so that the script
+// Runs a script in a host process of its own (plakora-script-host and its kin), boxed in so that the script
 // can reach nothing but the objects registered with it. The engine seen by TDCScripter is a
 // stand-in that forwards Start and Call over the script channel (ScriptChannel.h) and answers the
 // host's requests on the objects through the published-property bridge, on the calling (user
@@ -11,9 +11,10 @@
 
 #include <cstdint>
 
-// The host executable: "plakora-script-host" beside the running program (else the one of the
-// build tree this program was built in).
-String ScriptHostPath();
+// The host executable for Language, beside the running program (else the one of the build tree
+// this program was built in): "plakora-script-host" for DelphiScript and VBScript,
+// "plakora-script-host-js" for JavaScript, "plakora-script-host-perl" for PerlScript.
+String ScriptHostPath(const String &Language);
 
 // Starts a host process for Language; its address space is limited to MemoryLimit bytes (0: no
 // limit). EScriptSyntaxError when the host cannot be started.

@@ -1,16 +1,14 @@
-// plakora-script-host --language NAME --memory-limit BYTES
+// plakora-script-host[-js|-perl] --language NAME --memory-limit BYTES
 //
-// The process a script runs in. The designer starts it with the script channel (ScriptChannel.h)
+// The process a script runs in (one executable per family of languages, HostEngine.h). The designer starts it with the script channel (ScriptChannel.h)
 // as descriptor 3; it boxes itself in (Sandbox.h), loads the engine, and only then reads the
 // script. Every object the script reaches is the designer's, through the channel. The designer
 // enforces Stop and the time limit by ending this process.
+#include "HostEngine.h"
 #include "RemoteObject.h"
 #include "Sandbox.h"
 
-#include "script/ScriptEngine.h"
 #include "script/ScriptProcess.h"
-
-#include <QCoreApplication>
 
 #include <cstdlib>
 #include <ctime>
@@ -20,18 +18,6 @@
 namespace {
 
 constexpr int ChannelFd = 3;
-
-// A little of what the JavaScript engine loads only on first use (dates, regular expressions,
-// number formatting, locale comparison), run before the filter on an engine that is then thrown
-// away. Perl loads everything its compartment allows when it starts.
-const char *WarmUpScript(const String &Language)
-{
-    if (Language == "JavaScript")
-        return "var d = new Date(0); String(d); d.toLocaleString(); d.getTimezoneOffset();"
-               "/a(b)+\\s/i.test('abb '); JSON.stringify(JSON.parse('{\"a\":[1.5]}')); (1.25).toFixed(1);"
-               "[3, 1, 2].sort(); 'x'.localeCompare('y'); 'ab'.toUpperCase(); Math.sin(1); String(1e21);";
-    return nullptr;
-}
 
 void Send(TMessageWriter &M)
 {
@@ -99,7 +85,7 @@ int main(int argc, char **argv)
 {
     TArguments Args;
     if (!ParseArguments(argc, argv, Args)) {
-        static const char Usage[] = "usage: plakora-script-host --language NAME --memory-limit BYTES\n"
+        static const char Usage[] = "usage: plakora-script-host[-js|-perl] --language NAME --memory-limit BYTES\n"
                                     "(started by plakora with its script channel as descriptor 3)\n";
         [[maybe_unused]] const ssize_t N = ::write(2, Usage, sizeof Usage - 1);
         return 2;
@@ -107,21 +93,13 @@ int main(int argc, char **argv)
     std::set_new_handler(OutOfMemory);
     TScriptGuard Guard;
     Guard.SetTimeLimit(0); // the designer keeps the time
-    std::unique_ptr<QCoreApplication> App;
     std::unique_ptr<TScriptEngine> Engine;
     String Problem;
     try {
         LockDownProcess(Args.MemoryLimit);
         ReportFaultsFromExhaustedMemory(ScriptHostOutOfMemoryExit);
         ::tzset();
-        static int AppArgc = 1;
-        static char AppName[] = "plakora-script-host";
-        static char *AppArgv[] = {AppName, nullptr};
-        if (Args.Language == "JavaScript")
-            App = std::make_unique<QCoreApplication>(AppArgc, AppArgv);
-        if (const char *WarmUp = WarmUpScript(Args.Language))
-            CreateScriptEngine(Args.Language, Guard)->Start(WarmUp);
-        Engine = CreateScriptEngine(Args.Language, Guard);
+        Engine = CreateHostEngine(Args.Language, Guard);
         if (!Engine)
             throw Exception("Unknown script language: " + Args.Language);
         ApplySystemCallFilter();
