@@ -231,7 +231,7 @@ const char *const WrapScript = R"((function (host) {
     };
 }))";
 
-// QJSEngine needs an application object; the script host makes one, else one is made here.
+// QJSEngine needs an application object: a core one, as the script host loads no widgets.
 bool ApplicationReady()
 {
     if (!QCoreApplication::instance()) {

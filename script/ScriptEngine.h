@@ -21,8 +21,6 @@ public:
     virtual void Call(const String &Name) = 0;
 };
 
-// The languages in the order the host offers them; the first is the default.
+// The languages in the order the host offers them; the first is the default. Their engines run
+// in the script host processes (scripthost/HostEngine.h), each checking its guard while it runs.
 const std::vector<String> &ScriptLanguages();
-// An engine for Language (case-insensitive), or null when there is none; it checks Guard while
-// it runs.
-std::unique_ptr<TScriptEngine> CreateScriptEngine(const String &Language, TScriptGuard &Guard);

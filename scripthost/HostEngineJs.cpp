@@ -1,9 +1,7 @@
-// plakora-script-host-js: JavaScript on QJSEngine, which needs an application object.
+// plakora-script-host-js: JavaScript on QJSEngine (which makes its application object).
 #include "HostEngine.h"
 
 #include "script/JsEngine.h"
-
-#include <QCoreApplication>
 
 namespace {
 
@@ -21,10 +19,6 @@ std::unique_ptr<TScriptEngine> CreateHostEngine(const String &Language, TScriptG
 {
     if (Language != "JavaScript")
         return nullptr;
-    static int Argc = 1;
-    static char Name[] = "plakora-script-host-js";
-    static char *Argv[] = {Name, nullptr};
-    static QCoreApplication App(Argc, Argv);
     std::unique_ptr<TScriptEngine> Engine = CreateJsEngine(Guard);
     Engine->Start(WarmUp);
     return Engine;
