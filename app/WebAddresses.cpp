@@ -1,9 +1,9 @@
 #include "WebAddresses.h"
 
+#include "platform/ProgramDirectory.h"
 #include "platform/Streams.h"
 
 #include <cstdlib>
-#include <unistd.h>
 
 namespace {
 
@@ -23,16 +23,6 @@ String ReadSmallFile(const String &FileName)
     } catch (const std::exception &) {
         return {};
     }
-}
-
-String ProgramDirectory()
-{
-    char Buffer[4096];
-    const ssize_t N = readlink("/proc/self/exe", Buffer, sizeof Buffer - 1);
-    if (N <= 0)
-        return {};
-    String Path(Buffer, size_t(N));
-    return Path.substr(0, Path.rfind('/') + 1);
 }
 
 String UserSettingsFile()

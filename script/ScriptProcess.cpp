@@ -2,6 +2,8 @@
 
 #include "ScriptChannel.h"
 
+#include "platform/ProgramDirectory.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -20,16 +22,6 @@ namespace {
 
 // What the host wrote to its error output last; enough to tell an out-of-memory end.
 constexpr size_t KeptErrorOutput = 4096;
-
-String ProgramDirectory()
-{
-    char Buffer[4096];
-    const ssize_t N = readlink("/proc/self/exe", Buffer, sizeof Buffer - 1);
-    if (N <= 0)
-        return {};
-    const String Path(Buffer, size_t(N));
-    return Path.substr(0, Path.rfind('/') + 1);
-}
 
 bool IsExecutable(const String &Path)
 {
