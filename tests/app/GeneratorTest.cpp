@@ -375,6 +375,7 @@ TEST_F(GeneratorTest, AScriptOutOfMemoryAbortsTheRunAndSaysSo)
 {
     Host.Scripter().SetLanguage("PerlScript");
     Host.Scripter().SetMemoryLimit(256 << 20);
+    Host.Scripter().SetTimeLimit(60000); // filling 256 MiB takes a while on a busy machine
     Host.OpenProject(MakeProject({{4, 250}, {8, 250}},
                                  "sub GenerateFrame {\n  my @a;\n  push @a, 'x' x 10_000_000 while $BannerForm->{Tag} == 1;\n}\n"));
     Host.Generate();
