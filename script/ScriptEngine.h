@@ -19,6 +19,9 @@ public:
     virtual void Start(const String &Text) = 0;
     // Calls the procedure Name with no arguments.
     virtual void Call(const String &Name) = 0;
+    // Ends the running call at once where the engine can (its process is ended); the call then
+    // unwinds as stopped. Called from inside the call's poll.
+    virtual void Interrupt() {}
 };
 
 // The languages in the order the host offers them; the first is the default. Their engines run

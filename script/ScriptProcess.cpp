@@ -44,6 +44,7 @@ public:
     void AddObject(const String &Name, std::shared_ptr<TScriptObject> Object) override;
     void Start(const String &Text) override;
     void Call(const String &Name) override;
+    void Interrupt() override;
 
 private:
     void Spawn(const String &Language, uint64_t MemoryLimit);
@@ -156,9 +157,17 @@ void TScriptProcess::End(TScriptAbortCause Cause)
     }
 }
 
+void TScriptProcess::Interrupt()
+{
+    if (FPid > 0)
+        ::kill(FPid, SIGKILL); // reaped when the call unwinds
+}
+
 // The host closed the channel: it has ended or is ending. Tells why from how it ended.
 void TScriptProcess::Ended()
 {
+    if (FGuard.StopRequested())
+        End(TScriptAbortCause::Stopped);
     int Status = 0;
     pid_t Done = 0;
     for (int Tries = 0; FPid > 0 && Tries < 200 && Done == 0; ++Tries) {

@@ -90,10 +90,15 @@ void TDCScripter::StartEngine()
 
 void TDCScripter::Close()
 {
-    if (FRunning)
-        Stop(); // the call ends the process as it unwinds
-    else
+    if (!FRunning) {
         FEngine.reset();
+        return;
+    }
+    // Called from the running call's poll (Stop pressed): the script ends now, not once the
+    // caller's message box is closed; the call unwinds as stopped.
+    Stop();
+    if (FEngine)
+        FEngine->Interrupt();
 }
 
 void TDCScripter::Fail(const EScriptError &Error, bool Show)

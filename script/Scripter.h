@@ -58,8 +58,8 @@ public:
     void SetMemoryLimit(uint64_t Bytes) { FMemoryLimit = Bytes; }
     // Why the last call was aborted (when Aborted()).
     TScriptAbortCause AbortCause() const { return FAbortCause; }
-    // Ends the script's process (at once, or when the running call has been stopped); the next
-    // call starts the script afresh.
+    // Ends the script's process at once; from inside a running call's poll the call then
+    // unwinds as stopped. The next call starts the script afresh.
     void Close();
     // Called about every 50 ms while a script runs (to let the user press Stop).
     void SetPoll(std::function<void()> Poll) { FGuard.SetPoll(std::move(Poll)); }
