@@ -165,8 +165,8 @@ PLAKORA_CLI_COMMAND("render", "PROJECT.qvf OUT.gif [--frames DIR] [--language NA
                     "DIR (made when missing) as frame000.png, frame001.png ... --time-limit sets how\n"
                     "long one GenerateFrame call may run before the run is stopped, in milliseconds\n"
                     "(0 for no limit; by default the TimeLimit of the [Script] section of plakora.ini,\n"
-                    "10 seconds). The script runs in a process of its own (plakora-script-host beside\n"
-                    "this program), boxed in. No options file is read or written.\n"
+                    "10 seconds). The script runs boxed in, in a process of its own (plakora-script-host,\n"
+                    "-js or -perl beside this program). No options file is read or written.\n"
                     "Exit status: 0 written, 1 not a project file, a damaged one, no frames, a script\n"
                     "that cannot run, ran out of time or memory or crashed, or a file that cannot be\n"
                     "written (the message says which), 2 wrong usage.");
