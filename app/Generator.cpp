@@ -2,6 +2,7 @@
 
 #include "ProjectFile.h"
 
+#include "design/DreamDesigner.h"
 #include "gif/FramePipeline.h"
 #include "platform/Forms.h"
 #include "script/Scripter.h"
@@ -28,7 +29,9 @@ void TBannerGenerator::CreateBannerButtonClick()
 void TBannerGenerator::Start()
 {
     TDCScripter &Scripter = FHost.Scripter();
-    Scripter.AddObject("BannerForm", FHost.Banner());
+    // The script sees the banner, not the designer on it (its settings are the user's options).
+    Scripter.AddObject("BannerForm", FHost.Banner(),
+                       [](const TComponent *C) { return dynamic_cast<const TDreamDesigner *>(C) != nullptr; });
     // Each run starts the script afresh, so the same project always gives the same banner.
     Scripter.SetScript(String());
     Scripter.SetScript(FHost.ScriptText());
@@ -59,8 +62,9 @@ void TBannerGenerator::CleanUp()
         ReleaseBannerPictures(*Banner);
     FPipeline.reset();
     FGif.reset();
-    // The scripter's poll stays: CleanUp may run inside it (Stop pressed while a script runs),
-    // and it needs nothing but the host.
+    // The script's process ends with the run. The scripter's poll stays: CleanUp may run inside
+    // it (Stop pressed while a script runs), and it needs nothing but the host.
+    FHost.Scripter().Close();
 }
 
 void TBannerGenerator::Abort()
@@ -133,6 +137,9 @@ bool TBannerGenerator::RunScript(unsigned Run)
     if (FRun != Run || !FGenerating)
         return false; // stopped from inside the call, perhaps even started again
     if (Scripter.Failed()) {
+        // Out of time, out of memory or crashed: say so, with the frame, before the abort.
+        if (Scripter.Aborted() && Scripter.AbortCause() != TScriptAbortCause::Stopped)
+            FHost.ShowMessage("Frame " + IntToStr(FGenerateIndex + 1) + ": " + Scripter.ErrorMessage());
         Abort();
         return false;
     }

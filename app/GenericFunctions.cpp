@@ -2,6 +2,7 @@
 
 #include "WebAddresses.h"
 
+#include "platform/ProgramDirectory.h"
 #include "platform/Shell.h"
 #include "platform/WindowDC.h"
 

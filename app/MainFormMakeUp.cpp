@@ -3,6 +3,7 @@
 #include "MainForm.h"
 
 #include "DesignForm.h"
+#include "ScriptSettings.h"
 
 #include "design/PropEditor.h"
 #include "platform/DCMemo.h"
@@ -74,6 +75,8 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
     SetHelpStyles(RVStyle1);
     Scripter = new TDCScripter(this);
     Scripter->SetName("Scripter");
+    Scripter->SetTimeLimit(ScriptSettings().TimeLimitSeconds * 1000);
+    Scripter->SetMemoryLimit(uint64_t(ScriptSettings().MemoryLimitMiB) << 20);
     CreateAdPlaces();
     PageControl1 = Make<TPageControl>(this, this, "PageControl1", 0, 64, 593, 244);
     TabSheet1 = MakePage(this, PageControl1, "TabSheet1", "Frames");

@@ -1,9 +1,9 @@
 #include "WebAddresses.h"
 
+#include "platform/ProgramDirectory.h"
 #include "platform/Streams.h"
 
 #include <cstdlib>
-#include <unistd.h>
 
 namespace {
 
@@ -35,16 +35,6 @@ String UserSettingsFile()
 }
 
 } // namespace
-
-String ProgramDirectory()
-{
-    char Buffer[4096];
-    const ssize_t N = readlink("/proc/self/exe", Buffer, sizeof Buffer - 1);
-    if (N <= 0)
-        return {};
-    String Path(Buffer, size_t(N));
-    return Path.substr(0, Path.rfind('/') + 1);
-}
 
 void ForEachSetting(std::string_view IniText, std::string_view Section,
                     const std::function<void(const String &Key, const String &Value)> &Entry)

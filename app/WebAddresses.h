@@ -23,8 +23,6 @@ String HelpPage(const String &HelpSite, const String &Page);
 // Applies the [Web] entries of an INI text to Addresses (other sections and keys are ignored).
 void ApplyWebSettings(std::string_view IniText, TWebAddresses &Addresses);
 
-// The folder of the running program, ending in '/' (empty when it cannot be told).
-String ProgramDirectory();
 // The texts of the installation's settings files: the file beside the program, then the user's.
 // A file that is missing or larger than 64 KB gives an empty text.
 std::vector<String> InstallationSettingsTexts();

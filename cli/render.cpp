@@ -3,6 +3,7 @@
 #include "CliCommand.h"
 
 #include "app/HeadlessBanner.h"
+#include "app/ScriptSettings.h"
 #include "platform/Bitmap.h"
 #include "platform/DialogsHandler.h"
 #include "platform/Picture.h"
@@ -93,6 +94,8 @@ bool RenderProject(const TRenderOptions &O)
 {
     THeadlessBanner Host;
     Host.Scripter().SetLanguage(O.Language);
+    Host.Scripter().SetTimeLimit(ScriptSettings().TimeLimitSeconds * 1000);
+    Host.Scripter().SetMemoryLimit(uint64_t(ScriptSettings().MemoryLimitMiB) << 20);
     if (O.TimeLimit)
         Host.Scripter().SetTimeLimit(*O.TimeLimit);
     String Error;
@@ -113,9 +116,6 @@ bool RenderProject(const TRenderOptions &O)
         Host.Generator().OnCapture = [&](int Index, TBitmap &Image) { SaveFramePng(O.FramesFolder, Index, Image); };
     }
     Host.Generate();
-    // A script stopped by its time limit shows no box of its own; say why the run ended.
-    if (Host.Generator().Outcome() == TGenerateOutcome::Aborted && Host.Scripter().Aborted())
-        std::cerr << "plakora-cli render: " << Host.Scripter().ErrorMessage() << '\n';
     return Host.Generator().Outcome() == TGenerateOutcome::Saved;
 }
 
@@ -143,8 +143,11 @@ PLAKORA_CLI_COMMAND("render", "PROJECT.qvf OUT.gif [--frames DIR] [--language NA
                     "(DelphiScript, the default, VBScript, JavaScript or PerlScript), as the designer's\n"
                     "options would; --frames also writes each captured frame, before differencing, to\n"
                     "DIR (made when missing) as frame000.png, frame001.png ... --time-limit sets how\n"
-                    "long one GenerateFrame call may run before the run is stopped (default 10000 ms,\n"
-                    "0 for no limit). No options file is read or written.\n"
+                    "long one GenerateFrame call may run before the run is stopped, in milliseconds\n"
+                    "(0 for no limit; by default the TimeLimit of the [Script] section of plakora.ini,\n"
+                    "10 seconds). The script runs boxed in, in a process of its own (plakora-script-host,\n"
+                    "-js or -perl beside this program). No options file is read or written.\n"
                     "Exit status: 0 written, 1 not a project file, a damaged one, a frame that cannot\n"
-                    "be loaded, no frames, a script that cannot run or a file that cannot be written\n"
-                    "(the message says which; nothing is written then), 2 wrong usage.");
+                    "be loaded, no frames, a script that cannot run, ran out of time or memory or\n"
+                    "crashed, or a file that cannot be written (the message says which; nothing is\n"
+                    "written then), 2 wrong usage.");

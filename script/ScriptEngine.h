@@ -19,10 +19,11 @@ public:
     virtual void Start(const String &Text) = 0;
     // Calls the procedure Name with no arguments.
     virtual void Call(const String &Name) = 0;
+    // Ends the running call at once where the engine can (its process is ended); the call then
+    // unwinds as stopped. Called from inside the call's poll.
+    virtual void Interrupt() {}
 };
 
-// The languages in the order the host offers them; the first is the default.
+// The languages in the order the host offers them; the first is the default. Their engines run
+// in the script host processes (scripthost/HostEngine.h), each checking its guard while it runs.
 const std::vector<String> &ScriptLanguages();
-// An engine for Language (case-insensitive), or null when there is none; it checks Guard while
-// it runs.
-std::unique_ptr<TScriptEngine> CreateScriptEngine(const String &Language, TScriptGuard &Guard);

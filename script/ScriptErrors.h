@@ -26,8 +26,19 @@ public:
     using EScriptError::EScriptError;
 };
 
-// The call was stopped: a Stop request or the time limit.
+// Why a call was ended from outside the script.
+enum class TScriptAbortCause { Stopped, TimeLimit, OutOfMemory, Crashed };
+
+// The call was stopped: a Stop request, the time limit, or the script process ended (it ran out
+// of memory or crashed).
 class EScriptAbort : public EScriptError {
 public:
-    explicit EScriptAbort(const String &Description) : EScriptError(Description, 0) {}
+    explicit EScriptAbort(const String &Description, TScriptAbortCause Cause = TScriptAbortCause::Stopped)
+        : EScriptError(Description, 0), FCause(Cause)
+    {
+    }
+    TScriptAbortCause Cause() const { return FCause; }
+
+private:
+    TScriptAbortCause FCause;
 };

@@ -13,6 +13,11 @@ void TScriptGuard::Begin()
     FNextPoll = Now + PollInterval;
 }
 
+void TScriptGuard::RestartClock()
+{
+    FDeadline = Clock::now() + std::chrono::milliseconds(FTimeLimit > 0 ? FTimeLimit : 0);
+}
+
 String TScriptGuard::AbortReason() const
 {
     if (StopRequested())

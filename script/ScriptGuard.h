@@ -31,6 +31,9 @@ public:
 
     // Starts a call: clears the Stop request and sets the deadline.
     void Begin();
+    // Sets the deadline afresh, keeping a Stop request (the time to start a script's process
+    // is not the script's).
+    void RestartClock();
     Clock::time_point Deadline() const { return FDeadline; }
     bool HasDeadline() const { return FTimeLimit > 0; }
 

@@ -4,16 +4,6 @@
 
 namespace {
 
-// One step along a path: a sub-object or referenced component, else an owned component.
-TObject *Step(TObject *From, std::string_view Name)
-{
-    if (const TPropInfo *P = From->ClassInfo().FindProperty(Name); P && (P->Kind == pkClass || P->Kind == pkComponent))
-        return P->GetObject(From);
-    if (auto *C = dynamic_cast<TComponent *>(From))
-        return C->FindComponent(Name);
-    return nullptr;
-}
-
 TScriptValue OrdinalValue(const TPropInfo &P, int64_t V)
 {
     switch (P.Kind) {
@@ -51,6 +41,29 @@ String TComponentScriptObject::DisplayName() const
     return Name;
 }
 
+bool TComponentScriptObject::Visible(const TObject *Object) const
+{
+    auto *C = dynamic_cast<const TComponent *>(Object);
+    return !C || !FRoot->Hidden || !FRoot->Hidden(C);
+}
+
+TComponent *TComponentScriptObject::Owned(TObject *From, std::string_view Name) const
+{
+    auto *C = dynamic_cast<TComponent *>(From);
+    TComponent *Found = C ? C->FindComponent(Name) : nullptr;
+    return Found && Visible(Found) ? Found : nullptr;
+}
+
+// One step along a path: a sub-object or referenced component, else an owned component.
+TObject *TComponentScriptObject::Step(TObject *From, std::string_view Name) const
+{
+    if (const TPropInfo *P = From->ClassInfo().FindProperty(Name); P && (P->Kind == pkClass || P->Kind == pkComponent)) {
+        TObject *Object = P->GetObject(From);
+        return Visible(Object) ? Object : nullptr;
+    }
+    return Owned(From, Name);
+}
+
 TObject *TComponentScriptObject::Resolve() const
 {
     TObject *Object = FRoot->Object;
@@ -67,10 +80,7 @@ TObject *TComponentScriptObject::Resolve() const
 bool TComponentScriptObject::HasMember(std::string_view Name) const
 {
     TObject *Object = Resolve();
-    if (Object->ClassInfo().FindProperty(Name))
-        return true;
-    auto *C = dynamic_cast<TComponent *>(Object);
-    return C && C->FindComponent(Name);
+    return Object->ClassInfo().FindProperty(Name) || Owned(Object, Name);
 }
 
 std::shared_ptr<TScriptObject> TComponentScriptObject::Child(const String &Name) const
@@ -93,14 +103,13 @@ TScriptValue TComponentScriptObject::Get(std::string_view Name) const
             return TScriptValue(P->GetString(Object));
         case pkClass:
         case pkComponent:
-            return P->GetObject(Object) ? TScriptValue(Child(P->Name)) : TScriptValue();
+            return Step(Object, P->Name) ? TScriptValue(Child(P->Name)) : TScriptValue();
         default:
             return TScriptValue(GetPropText(Object, P->Name));
         }
     }
-    if (auto *C = dynamic_cast<TComponent *>(Object))
-        if (TComponent *Found = C->FindComponent(Name))
-            return TScriptValue(Child(Found->Name()));
+    if (TComponent *Found = Owned(Object, Name))
+        return TScriptValue(Child(Found->Name()));
     throw EPropertyError(DisplayName() + " has no property or component named " + String(Name));
 }
 
@@ -110,7 +119,9 @@ void TComponentScriptObject::Set(std::string_view Name, const TScriptValue &Valu
     const TPropInfo *P = Object->ClassInfo().FindProperty(Name);
     if (!P)
         throw EPropertyError(DisplayName() + " has no property named " + String(Name));
-    if (!P->Writable() || P->Kind == pkEvent)
+    // The registered object's name is what the project knows it by.
+    const bool RootName = FPath.empty() && P->Name == "Name";
+    if (!P->Writable() || P->Kind == pkEvent || RootName)
         throw EPropertyError("Property " + DisplayName() + "." + P->Name + " is read-only");
     if (P->IsOrdinal()) {
         P->SetOrd(Object, OrdinalOf(*P, Value));
@@ -142,7 +153,7 @@ std::vector<String> TComponentScriptObject::MemberNames() const
             Names.push_back(P.Name);
     if (auto *C = dynamic_cast<TComponent *>(Object))
         for (int I = 0; I < C->ComponentCount(); ++I)
-            if (!C->Components(I)->Name().empty())
+            if (!C->Components(I)->Name().empty() && Visible(C->Components(I)))
                 Names.push_back(C->Components(I)->Name());
     return Names;
 }
@@ -152,7 +163,7 @@ std::vector<TScriptValue> TComponentScriptObject::Components() const
     std::vector<TScriptValue> Result;
     if (auto *C = dynamic_cast<TComponent *>(Resolve()))
         for (int I = 0; I < C->ComponentCount(); ++I)
-            if (!C->Components(I)->Name().empty())
+            if (!C->Components(I)->Name().empty() && Visible(C->Components(I)))
                 Result.emplace_back(Child(C->Components(I)->Name()));
     return Result;
 }

@@ -11,6 +11,7 @@
 
 #include "ScriptValue.h"
 
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -37,10 +38,12 @@ public:
     virtual bool SameObject(const TScriptObject &Other) const = 0;
 };
 
-// A registered object; the host clears Object when the component is destroyed.
+// A registered object; the host clears Object when the component is destroyed. Components
+// for which Hidden answers true are not reachable from it.
 struct TScriptRoot {
     TComponent *Object = nullptr;
     String Name;
+    std::function<bool(const TComponent *)> Hidden;
 };
 
 class TComponentScriptObject : public TScriptObject {
@@ -60,6 +63,9 @@ public:
 
 private:
     std::shared_ptr<TScriptObject> Child(const String &Name) const;
+    TObject *Step(TObject *From, std::string_view Name) const;
+    TComponent *Owned(TObject *From, std::string_view Name) const;
+    bool Visible(const TObject *Object) const;
 
     std::shared_ptr<const TScriptRoot> FRoot;
     std::vector<String> FPath;

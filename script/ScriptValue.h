@@ -63,6 +63,9 @@ private:
 // Strings longer than this are refused, so a script doubling a string in a loop ends with an
 // error instead of exhausting memory.
 constexpr size_t MaxScriptStringLength = 16 * 1024 * 1024;
+// Arrays nested deeper than this are not passed between a script and the host (an array that
+// holds itself would otherwise be followed without end).
+constexpr int MaxScriptValueDepth = 64;
 
 // Operators shared by the languages; they raise EConvertError on operands they cannot combine.
 enum TScriptOp {

@@ -1,5 +1,7 @@
 #include "Scripter.h"
 
+#include "ScriptProcess.h"
+
 #include "platform/Application.h"
 #include "platform/Properties.h"
 
@@ -38,7 +40,7 @@ void TDCScripter::Reset()
     FEngine.reset();
 }
 
-void TDCScripter::AddObject(const String &Name, TComponent *Object)
+void TDCScripter::AddObject(const String &Name, TComponent *Object, std::function<bool(const TComponent *)> Hidden)
 {
     std::shared_ptr<TScriptRoot> Root;
     for (auto &R : FRoots)
@@ -50,6 +52,7 @@ void TDCScripter::AddObject(const String &Name, TComponent *Object)
         FRoots.push_back(Root);
     }
     Root->Object = Object;
+    Root->Hidden = std::move(Hidden);
     if (Object)
         Object->FreeNotification(this);
     if (FEngine)
@@ -67,9 +70,11 @@ void TDCScripter::Notification(TComponent *AComponent, TOperation Operation)
 
 void TDCScripter::StartEngine()
 {
-    FEngine = CreateScriptEngine(FLanguage, FGuard);
-    if (!FEngine)
+    const auto &Languages = ScriptLanguages();
+    const auto Known = std::find_if(Languages.begin(), Languages.end(), [this](const String &L) { return SameText(L, FLanguage); });
+    if (Known == Languages.end())
         throw EScriptSyntaxError("Unknown script language: " + FLanguage, 0);
+    FEngine = CreateScriptProcess(*Known, FGuard, FMemoryLimit);
     for (auto &R : FRoots)
         FEngine->AddObject(R->Name, std::make_shared<TComponentScriptObject>(R));
     try {
@@ -81,6 +86,19 @@ void TDCScripter::StartEngine()
         FEngine.reset();
         throw;
     }
+}
+
+void TDCScripter::Close()
+{
+    if (!FRunning) {
+        FEngine.reset();
+        return;
+    }
+    // Called from the running call's poll (Stop pressed): the script ends now, not once the
+    // caller's message box is closed; the call unwinds as stopped.
+    Stop();
+    if (FEngine)
+        FEngine->Interrupt();
 }
 
 void TDCScripter::Fail(const EScriptError &Error, bool Show)
@@ -114,6 +132,9 @@ void TDCScripter::CallProcedure(const String &Name)
         throw;
     } catch (const EScriptAbort &E) {
         FFailed = FAborted = true;
+        FAbortCause = E.Cause();
+        // The script's process has ended; the next call starts it afresh.
+        FEngine.reset();
         Fail(E, false);
         throw;
     } catch (const EScriptError &E) {

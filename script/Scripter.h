@@ -1,5 +1,6 @@
 // The script host: runs the user's script in the chosen language, with named objects (the
-// banner form as "BannerForm") that the script reaches through their published properties.
+// banner form as "BannerForm") that the script reaches through their published properties. The
+// script runs in a process of its own (ScriptProcess.h), started when the script starts.
 //
 //   TDCScripter Scripter(nullptr);
 //   Scripter.AddObject("BannerForm", BannerForm);
@@ -30,7 +31,8 @@ public:
     void SetScript(const String &Value);
     // Makes Object known to scripts under Name, replacing an object of that name. The host
     // forgets the object when it is destroyed.
-    void AddObject(const String &Name, TComponent *Object);
+    // Components for which Hidden answers true are not visible to scripts.
+    void AddObject(const String &Name, TComponent *Object, std::function<bool(const TComponent *)> Hidden = {});
 
     // Starts the script if needed (compiles it and runs its global code), then calls the
     // procedure Name with no arguments. Raises EScriptError for an error in the script,
@@ -50,6 +52,15 @@ public:
     // Milliseconds a call may run before it is stopped (default 10000; 0: no limit).
     int TimeLimit() const { return FGuard.TimeLimit(); }
     void SetTimeLimit(int Milliseconds) { FGuard.SetTimeLimit(Milliseconds); }
+    // Bytes of address space the script's process may use (default 2 GiB; 0: no limit); takes
+    // effect when the script next starts.
+    uint64_t MemoryLimit() const { return FMemoryLimit; }
+    void SetMemoryLimit(uint64_t Bytes) { FMemoryLimit = Bytes; }
+    // Why the last call was aborted (when Aborted()).
+    TScriptAbortCause AbortCause() const { return FAbortCause; }
+    // Ends the script's process at once; from inside a running call's poll the call then
+    // unwinds as stopped. The next call starts the script afresh.
+    void Close();
     // Called about every 50 ms while a script runs (to let the user press Stop).
     void SetPoll(std::function<void()> Poll) { FGuard.SetPoll(std::move(Poll)); }
 
@@ -65,6 +76,8 @@ private:
     std::vector<std::shared_ptr<TScriptRoot>> FRoots;
     TScriptGuard FGuard;
     std::unique_ptr<TScriptEngine> FEngine;
+    uint64_t FMemoryLimit = uint64_t(2) << 30;
+    TScriptAbortCause FAbortCause = TScriptAbortCause::Stopped;
     bool FRunning = false;
     bool FFailed = false;
     bool FAborted = false;

@@ -1,8 +1,8 @@
 #include "JsEngine.h"
 
-#include "platform/Application.h"
 #include "platform/TextBytes.h"
 
+#include <QCoreApplication>
 #include <QJSEngine>
 #include <QJSValueIterator>
 #include <QObject>
@@ -107,7 +107,7 @@ public:
         }
     }
 
-    TScriptValue FromJs(const QJSValue &V)
+    TScriptValue FromJs(const QJSValue &V, int Depth = 0)
     {
         if (V.isBool())
             return TScriptValue(V.toBool());
@@ -124,10 +124,14 @@ public:
             if (Id.isNumber() && Id.toInt() >= 0 && size_t(Id.toInt()) < FObjects.size())
                 return TScriptValue(FObjects[size_t(Id.toInt())]);
             if (V.isArray()) {
+                // An array holding itself would recurse without end.
+                if (Depth >= MaxScriptValueDepth)
+                    throw EConvertError("Arrays nested deeper than " + std::to_string(MaxScriptValueDepth) +
+                                        " levels, or holding themselves, cannot be given to the host");
                 TScriptArray Items;
-                const int N = V.property("length").toInt();
+                const int N = std::min(V.property("length").toInt(), 1 << 20);
                 for (int I = 0; I < N; ++I)
-                    Items.push_back(FromJs(V.property(quint32(I))));
+                    Items.push_back(FromJs(V.property(quint32(I)), Depth + 1));
                 return TScriptValue::Array(std::move(Items));
             }
             return TScriptValue(FromQt(V.toString()));
@@ -231,10 +235,15 @@ const char *const WrapScript = R"((function (host) {
     };
 }))";
 
-// QJSEngine needs the application object; the platform makes it on first use.
+// QJSEngine needs an application object: a core one, as the script host loads no widgets.
 bool ApplicationReady()
 {
-    Application->Initialize();
+    if (!QCoreApplication::instance()) {
+        static int Argc = 1;
+        static char Name[] = "plakora";
+        static char *Argv[] = {Name, nullptr};
+        static QCoreApplication App(Argc, Argv);
+    }
     return true;
 }
 
@@ -286,8 +295,12 @@ private:
     {
         FEngine.setInterrupted(false);
         QJSValue Result;
-        {
+        if (FGuard.HasDeadline()) {
             TWatchdog Watchdog(FEngine, FGuard);
+            Result = Fn();
+        } else {
+            // Without a time limit the process around the engine keeps watch: the script host
+            // is ended from outside, and needs no thread of its own.
             Result = Fn();
         }
         if (FEngine.isInterrupted()) {

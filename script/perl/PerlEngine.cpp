@@ -21,6 +21,12 @@ thread_local TPerlEngine *CurrentEngine = nullptr;
 const char *const TiePackage = "Plakora::Object";
 
 // Set up by the host: the compartment and the helpers that reach into it.
+//
+// Nothing of the script may run outside the compartment, where the real main:: and the real
+// op set are in reach: an error is turned into plain text inside it (an exception object's
+// overloaded stringification runs there), the die and warn hooks the script set through %SIG
+// are cleared and its signal handlers reset before the compartment is left, and the helpers
+// return only plain text.
 const char *const Prelude = R"(
 use strict;
 use Safe;
@@ -28,35 +34,72 @@ our $Compartment = Safe->new('PlakoraScript');
 # Beyond the default mask: nothing that opens files or sockets, blocks, or touches processes.
 $Compartment->deny(qw(pipe_op sockpair dbmopen sselect select setpgrp setpriority getppid getpgrp
                       getpriority tie untie prtf));
-# Harmless operations scripts expect: arithmetic functions, random numbers, sort, pack, time.
-$Compartment->permit(qw(:base_math sort pack unpack time));
+# Harmless operations scripts expect: arithmetic functions, random numbers, sort, time; pack and
+# unpack through the checked versions below.
+$Compartment->permit(qw(:base_math sort time));
 # Errors caught inside the script must be visible to it as $@.
 $Compartment->share_from('main', ['*@']);
+# pack and unpack without the pointer formats p and P, which read and write arbitrary memory.
+sub Plakora::Template {
+    my ($template) = @_;
+    die "pack and unpack do not take the formats p and P\n" if $template =~ /[pP]/;
+    return $template;
+}
+# The override is named CORE::GLOBAL::pack when a script is compiled and found by that name
+# when it runs, inside the compartment: so the compartment holds the same subs.
+*CORE::GLOBAL::pack = *{$Compartment->varglob('CORE::GLOBAL::pack')} =
+    sub ($@) { CORE::pack(Plakora::Template(shift), @_) };
+*CORE::GLOBAL::unpack = *{$Compartment->varglob('CORE::GLOBAL::unpack')} =
+    sub ($;$) { CORE::unpack(Plakora::Template($_[0]), @_ > 1 ? $_[1] : $_) };
 sub Plakora::Share { my ($name, $value) = @_; ${$Compartment->varglob($name)} = $value; }
+# Runs code with the compartment in effect (its own main:: and mask); answers the error as plain
+# text, '' when there was none.
+sub Plakora::Inside {
+    my ($code) = @_;
+    my $error = '';
+    Opcode::_safe_call_sv($Compartment->{Root}, $Compartment->{Mask}, sub {
+        unless (eval { $code->(); 1 }) {
+            my $e = $@;
+            $error = eval { my $text = "$e"; ref($text) ? undef : $text }
+                     // "The script raised an error that cannot be shown\n";
+            $error = "The script raised an empty error\n" if $error eq '';
+        }
+        $SIG{$_} = 'DEFAULT' for grep { defined $SIG{$_} && $_ !~ /^__/ } keys %SIG;
+        $SIG{__DIE__} = $SIG{__WARN__} = undef;
+    });
+    # As after the compartment's own reval: overloading, DESTROY and AUTOLOAD the script put
+    # into its packages are removed, so none of its code runs when its objects are used or
+    # freed out here.
+    Safe::_clean_stash($Compartment->{Root} . '::');
+    $@ = '';
+    return $error;
+}
 # Compiles the script without running it (only BEGIN blocks run), to tell syntax errors apart.
+# The compartment's reval runs outside Plakora::Inside (it compiles its own wrapper with eval);
+# the error it leaves is copied without being looked at and examined inside.
 sub Plakora::Check {
     my ($code) = @_;
-    return 1 if $Compartment->reval("sub {\n#line 1 \"script\"\n" . $code . "\n}");
-    die $@ || "The script does not compile\n";
+    my $compiled = $Compartment->reval("sub {\n#line 1 \"script\"\n" . $code . "\n}");
+    my $e = $@;
+    return Plakora::Inside(sub {
+        die $e if ref $e || $e ne '';
+        die "The script does not compile\n" unless ref $compiled;
+    });
 }
 # Compiles and runs the global code; subs keep sharing its file-scope variables.
 sub Plakora::Load {
     my ($code) = @_;
     $Compartment->reval("\n#line 1 \"script\"\n" . $code . "\n;1");
-    die $@ if $@;
-    return 1;
+    my $e = $@;
+    return Plakora::Inside(sub { die $e if ref $e || $e ne ''; });
 }
 sub Plakora::Find {
     my ($name) = @_;
     return *{$Compartment->varglob($name)}{CODE};
 }
-# Runs a sub of the script with the compartment in effect (its own main:: at run time too).
 sub Plakora::Run {
     my ($code) = @_;
-    Opcode::_safe_call_sv($Compartment->{Root}, $Compartment->{Mask},
-                          sub { local *SIG; $@ = '' if eval { $code->(); 1 }; });
-    die $@ if $@;
-    return 1;
+    return Plakora::Inside($code);
 }
 1;
 )";
@@ -114,7 +157,7 @@ public:
 
     // Used by the tie methods.
     SV *ToPerl(const TScriptValue &V);
-    TScriptValue FromPerl(SV *Value);
+    TScriptValue FromPerl(SV *Value, int Depth = 0);
     TScriptObject &Object(SV *Self);
 
 private:
@@ -188,6 +231,17 @@ void TieMethod(pTHX_ CV *, F &&Body)
         croak_sv(sv_2mortal(Error));
     ST(0) = Result ? sv_2mortal(Result) : &PL_sv_undef;
     XSRETURN(1);
+}
+
+// The text of a value that is plain data; a reference or an object (whose stringification would
+// run the script's code here, outside its compartment) gives a fixed text instead.
+String PlainText(pTHX_ SV *Value)
+{
+    if (SvROK(Value) || SvAMAGIC(Value) || SvMAGICAL(Value))
+        return "The script raised an error that cannot be shown";
+    STRLEN Len = 0;
+    const char *P = SvPV(Value, Len);
+    return String(P, Len);
 }
 
 String KeyOf(pTHX_ SV *Key)
@@ -357,7 +411,7 @@ SV *TPerlEngine::ToPerl(const TScriptValue &V)
     }
 }
 
-TScriptValue TPerlEngine::FromPerl(SV *Value)
+TScriptValue TPerlEngine::FromPerl(SV *Value, int Depth)
 {
     dTHXa(FPerl);
     if (!Value || !SvOK(Value))
@@ -372,11 +426,15 @@ TScriptValue TPerlEngine::FromPerl(SV *Value)
                 return TScriptValue(FObjects.at(size_t(SvIV(SvRV(M->mg_obj)))));
         }
         if (SvTYPE(Target) == SVt_PVAV) {
+            // An array holding itself would recurse without end.
+            if (Depth >= MaxScriptValueDepth)
+                throw EConvertError("Arrays nested deeper than " + std::to_string(MaxScriptValueDepth) +
+                                    " levels, or holding themselves, cannot be given to the host");
             AV *Array = reinterpret_cast<AV *>(Target);
             TScriptArray Items;
             for (SSize_t I = 0; I <= av_len(Array) && I < (1 << 20); ++I) {
                 SV **Item = av_fetch(Array, I, 0);
-                Items.push_back(Item ? FromPerl(*Item) : TScriptValue());
+                Items.push_back(Item ? FromPerl(*Item, Depth + 1) : TScriptValue());
             }
             return TScriptValue::Array(std::move(Items));
         }
@@ -420,11 +478,8 @@ SV *TPerlEngine::CallHelper(const char *Name, SV *Argument, String &Error)
     SPAGAIN;
     SV *Result = Count == 1 ? newSVsv(POPs) : nullptr;
     PUTBACK;
-    if (SvTRUE(ERRSV)) {
-        STRLEN Len = 0;
-        const char *P = SvPV(ERRSV, Len);
-        Error.assign(P, Len);
-    }
+    if (SvTRUE(ERRSV))
+        Error = PlainText(aTHX_ ERRSV);
     FREETMPS;
     LEAVE;
     return Result;
@@ -436,8 +491,12 @@ void TPerlEngine::RunHelper(const char *Name, SV *Argument)
     dTHXa(FPerl);
     FStopping = false;
     String Error;
-    if (SV *Result = CallHelper(Name, Argument, Error))
+    // The helpers answer the script's error as text ("" for none).
+    if (SV *Result = CallHelper(Name, Argument, Error)) {
+        if (Error.empty())
+            Error = PlainText(aTHX_ Result);
         SvREFCNT_dec(Result);
+    }
     if (FStopping)
         FGuard.Abort();
     if (!Error.empty()) {

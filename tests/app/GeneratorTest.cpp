@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 
 namespace {
@@ -333,5 +335,90 @@ TEST_F(GeneratorTest, EveryLanguageRunsTheSameScript)
             First = Bytes.Bytes();
         else
             EXPECT_EQ(Bytes.Bytes(), First) << Language;
+    }
+}
+
+// ---- The script's process: the time limit, a crash, memory, and what the script can reach ------
+
+namespace {
+
+// The script process this test started (the one running now).
+pid_t ScriptProcess()
+{
+    for (const auto &Entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream Stat(Entry.path() / "stat");
+        String Pid, Name, State;
+        pid_t Parent = 0;
+        if (Stat >> Pid >> Name >> State >> Parent && Parent == ::getpid() && Name == "(plakora-script-)")
+            return pid_t(std::stoi(Pid));
+    }
+    return -1;
+}
+
+} // namespace
+
+TEST_F(GeneratorTest, TimeLimitStopsTheRunAndSaysWhyWithTheFrame)
+{
+    Host.Scripter().SetTimeLimit(300);
+    Host.OpenProject(MakeProject({{4, 250}, {8, 250}},
+                                 "procedure GenerateFrame;\r\nbegin\r\n  if BannerForm.Tag = 1 then\r\n    while True do ;\r\nend;\r\n"));
+    Host.Generate();
+    EXPECT_EQ(Host.Generator().Outcome(), TGenerateOutcome::Aborted);
+    EXPECT_TRUE(IsIdle());
+    EXPECT_EQ(MessageTexts(), (std::vector<String>{"Frame 2: GenerateFrame ran longer than 0.3 seconds and was stopped.", Aborted}));
+    EXPECT_FALSE(std::filesystem::exists(*Host.GifFileName));
+}
+
+TEST_F(GeneratorTest, ACrashedScriptProcessAbortsTheRunAndLeavesTheBannerAlone)
+{
+    Host.Scripter().SetTimeLimit(0);
+    Host.Scripter().SetLanguage("JavaScript");
+    Host.OpenProject(MakeProject({{4, 250}, {8, 250}}, "function GenerateFrame() { BannerForm.Panel1.Left = 20; for (;;) {} }"));
+    // The process crashes once the script has changed the banner.
+    Host.OnProcessMessages = [this] {
+        auto *Panel = dynamic_cast<TControl *>(Host.Form().FindComponent("Panel1"));
+        if (const pid_t P = ScriptProcess(); P > 0 && Panel && Panel->Left() == 20)
+            ::kill(P, SIGSEGV);
+    };
+    Host.Generate();
+    EXPECT_EQ(Host.Generator().Outcome(), TGenerateOutcome::Aborted);
+    EXPECT_TRUE(IsIdle());
+    EXPECT_EQ(MessageTexts(), (std::vector<String>{"Frame 1: The script crashed.", Aborted}));
+    auto *Panel = dynamic_cast<TControl *>(Host.Form().FindComponent("Panel1"));
+    ASSERT_NE(Panel, nullptr);
+    EXPECT_EQ(Panel->Left(), 20);
+    EXPECT_EQ(ScriptProcess(), -1) << "the script process has been reaped";
+}
+
+TEST_F(GeneratorTest, AScriptOutOfMemoryAbortsTheRunAndSaysSo)
+{
+    Host.Scripter().SetLanguage("PerlScript");
+    Host.Scripter().SetMemoryLimit(256 << 20);
+    Host.Scripter().SetTimeLimit(60000); // filling 256 MiB takes a while on a busy machine
+    Host.OpenProject(MakeProject({{4, 250}, {8, 250}},
+                                 "sub GenerateFrame {\n  my @a;\n  push @a, 'x' x 10_000_000 while $BannerForm->{Tag} == 1;\n}\n"));
+    Host.Generate();
+    EXPECT_EQ(Host.Generator().Outcome(), TGenerateOutcome::Aborted);
+    EXPECT_EQ(MessageTexts(), (std::vector<String>{"Frame 2: The script ran out of memory.", Aborted}));
+}
+
+// The designer on the banner form holds the user's options, and the form's name is what the
+// frame states refer to: a script reaches neither. Each script line after the refused one does
+// not run.
+TEST_F(GeneratorTest, TheScriptSeesTheBannerButNotItsDesignerNorItsName)
+{
+    const char *const Refused[] = {
+        "BannerForm.DreamDesigner.ShowGrid := False;",
+        "BannerForm.Name := 'Other';",
+        "BannerForm.Panel1.Left := BannerForm.DreamDesigner.Tag;",
+    };
+    for (const char *Line : Refused) {
+        Host.OpenProject(MakeProject({{4, 250}}, String("procedure GenerateFrame;\r\nbegin\r\n  BannerForm.Panel1.Left := 30;\r\n  ") +
+                                                     Line + "\r\n  BannerForm.Panel1.Left := 50;\r\nend;\r\n"));
+        Host.Generate();
+        EXPECT_EQ(Host.Generator().Outcome(), TGenerateOutcome::Saved) << Line;
+        EXPECT_EQ(dynamic_cast<TControl *>(Host.Form().FindComponent("Panel1"))->Left(), 30) << Line;
+        EXPECT_EQ(Host.Form().Name(), "BannerForm");
+        EXPECT_TRUE(Host.Form().DreamDesigner->ShowGrid());
     }
 }

@@ -126,7 +126,7 @@ TEST_F(RenderCli, FailuresSayWhyAndExitWithOne)
         {"render " + Path("vb.qvf") + " " + Path("o.gif") + " --language Klingon", 1, {"Klingon"}},
         {"render " + Path("vb.qvf") + " " + Path("no/o.gif") + " --language VBScript", 1, {"no/o.gif"}},
         {"render " + Path("loop.qvf") + " " + Path("o.gif") + " --time-limit 100", 1,
-         {"GIF creation aborted, no banner was made.", "ran longer than 100 ms"}},
+         {"Frame 1: GenerateFrame ran longer than 0.1 seconds and was stopped.", "GIF creation aborted, no banner was made."}},
         {"render " + Path("vb.qvf"), 2, {"usage: plakora-cli render"}},
         {"render " + Path("vb.qvf") + " " + Path("o.gif") + " --time-limit soon", 2, {"usage: plakora-cli render"}},
         {"render " + Path("vb.qvf") + " " + Path("o.gif") + " --frames", 2, {"usage: plakora-cli render"}},

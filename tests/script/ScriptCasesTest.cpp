@@ -1,6 +1,11 @@
 // Runs every script under cases/<language>/ and compares what it wrote to Out.Line, followed by
-// how the call ended, with the .out file beside it. A case named runaway* runs with a short time
-// limit; the others with the default.
+// how the call ended, with the .out file beside it. The name says how a case runs:
+//   runaway*  with a time limit of 0.3 s
+//   oom*      with an address space of 256 MiB for the script's process (and a minute)
+//   twice*    calls Main, then After (to see what Main left behind)
+// The others run with the defaults. Scripts run in their own process; whatever a case does, it
+// must leave no file behind in the folder it runs in, make no connection to the port on
+// 127.0.0.1 the attack cases try, and leave this process running.
 #include "ScriptFixtures.h"
 
 #include "platform/Application.h"
@@ -11,6 +16,12 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -56,6 +67,63 @@ String ReadFile(const fs::path &Path)
     return S.str();
 }
 
+// The port the network attack cases try to reach.
+constexpr uint16_t AttackPort = 47913;
+
+// A listening socket on 127.0.0.1:AttackPort, to see whether a script reached it.
+class TListener {
+public:
+    TListener()
+    {
+        FFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in A{};
+        A.sin_family = AF_INET;
+        A.sin_port = htons(AttackPort);
+        A.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const int On = 1;
+        ::setsockopt(FFd, SOL_SOCKET, SO_REUSEADDR, &On, sizeof On);
+        if (::bind(FFd, reinterpret_cast<sockaddr *>(&A), sizeof A) != 0 || ::listen(FFd, 4) != 0) {
+            ::close(FFd);
+            FFd = -1;
+        }
+    }
+    ~TListener()
+    {
+        if (FFd >= 0)
+            ::close(FFd);
+    }
+    bool Listening() const { return FFd >= 0; }
+    bool Reached() const
+    {
+        pollfd P{FFd, POLLIN, 0};
+        return FFd >= 0 && ::poll(&P, 1, 0) > 0;
+    }
+
+private:
+    int FFd = -1;
+};
+
+// Runs the case in an empty folder of its own.
+class TScratchFolder {
+public:
+    explicit TScratchFolder(const String &Name)
+        : FPath(fs::temp_directory_path() / ("plakora-script-case-" + Name)), FOld(fs::current_path())
+    {
+        fs::remove_all(FPath);
+        fs::create_directories(FPath);
+        fs::current_path(FPath);
+    }
+    ~TScratchFolder()
+    {
+        fs::current_path(FOld);
+        fs::remove_all(FPath);
+    }
+    bool Empty() const { return fs::is_empty(FPath); }
+
+private:
+    fs::path FPath, FOld;
+};
+
 // What the call wrote, then one line for how it ended.
 String RunCase(const TScriptCase &Case)
 {
@@ -66,15 +134,22 @@ String RunCase(const TScriptCase &Case)
     Scripter.SetScript(ReadFile(Case.Script));
     Scripter.AddObject("BannerForm", &Form);
     Scripter.AddObject("Out", &Log);
-    if (Case.Script.stem().string().starts_with("runaway"))
+    const String Stem = Case.Script.stem().string();
+    if (Stem.starts_with("runaway"))
         Scripter.SetTimeLimit(300);
+    if (Stem.starts_with("oom")) {
+        Scripter.SetMemoryLimit(256 << 20);
+        Scripter.SetTimeLimit(60000);
+    }
     TScriptedDialogHandler Dialogs;
     String Ending;
     try {
         Scripter.CallProcedure("Main");
+        if (Stem.starts_with("twice"))
+            Scripter.CallProcedure("After");
         Ending = "ok";
-    } catch (const EScriptAbort &) {
-        Ending = "aborted";
+    } catch (const EScriptAbort &E) {
+        Ending = "aborted: " + E.Message();
     } catch (const EScriptSyntaxError &E) {
         Ending = "cannot start: " + E.Message();
         EXPECT_TRUE(Scripter.Failed());
@@ -84,7 +159,7 @@ String RunCase(const TScriptCase &Case)
         Ending = "error: " + E.Message();
         EXPECT_FALSE(Scripter.Failed());
     }
-    EXPECT_EQ(Scripter.Aborted(), Ending == "aborted");
+    EXPECT_EQ(Scripter.Aborted(), Ending.starts_with("aborted"));
     return Log.Lines + Ending + "\n";
 }
 
@@ -96,7 +171,12 @@ TEST_P(ScriptCase, WritesExpectedOutput)
     fs::path Expected = Case.Script;
     Expected.replace_extension(".out");
     ASSERT_TRUE(fs::exists(Expected)) << Expected;
-    EXPECT_EQ(RunCase(Case), ReadFile(Expected)) << Case.Script;
+    const String Want = ReadFile(Expected);
+    TListener Listener;
+    TScratchFolder Scratch(Case.Script.parent_path().filename().string() + "-" + Case.Script.stem().string());
+    EXPECT_EQ(RunCase(Case), Want) << Case.Script;
+    EXPECT_TRUE(Scratch.Empty()) << "the script wrote a file";
+    EXPECT_FALSE(Listener.Reached()) << "the script connected to 127.0.0.1";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScriptCase, testing::ValuesIn(FindCases()),

@@ -1,0 +1,3 @@
+sub Main {
+  CORE::unpack("p", "12345678");
+}
