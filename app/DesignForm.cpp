@@ -1,8 +1,8 @@
 #include "DesignForm.h"
 
 #include "design/DesignState.h"
-#include "platform/Clipboard.h"
-#include "platform/Properties.h"
+#include "platform/graphics/Clipboard.h"
+#include "platform/core/Properties.h"
 
 #include <memory>
 

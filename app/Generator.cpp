@@ -2,8 +2,8 @@
 
 #include "ProjectFile.h"
 
-#include "gif/FramePipeline.h"
-#include "platform/Forms.h"
+#include "gif/bitmap/FramePipeline.h"
+#include "platform/controls/Forms.h"
 #include "script/Scripter.h"
 
 TBannerGenerator::TBannerGenerator(TGeneratorHost &Host) : FHost(Host) {}

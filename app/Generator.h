@@ -7,7 +7,7 @@
 // file name and the GIF is written.
 #pragma once
 
-#include "platform/SysUtils.h"
+#include "platform/core/SysUtils.h"
 
 #include <functional>
 #include <memory>

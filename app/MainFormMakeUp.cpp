@@ -5,7 +5,7 @@
 #include "DesignForm.h"
 
 #include "design/PropEditor.h"
-#include "platform/DCMemo.h"
+#include "platform/editor/DCMemo.h"
 #include "richview/RVHelpTexts.h"
 #include "richview/RichView.h"
 #include "script/Scripter.h"

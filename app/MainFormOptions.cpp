@@ -8,7 +8,7 @@
 
 #include "design/DreamDesigner.h"
 #include "design/PropEditor.h"
-#include "platform/DCMemo.h"
+#include "platform/editor/DCMemo.h"
 #include "script/SyntaxParsers.h"
 
 #include <array>

@@ -6,7 +6,7 @@
 #include "FramePeriod.h"
 #include "WebAddresses.h"
 
-#include "platform/Shell.h"
+#include "platform/controls/Shell.h"
 #include "richview/RVHelpTexts.h"
 
 // ---- playback ----------------------------------------------------------------------------------------

@@ -1,6 +1,6 @@
 #include "WebAddresses.h"
 
-#include "platform/Streams.h"
+#include "platform/core/Streams.h"
 
 #include <cstdlib>
 #include <unistd.h>

@@ -5,7 +5,7 @@
 // section with the keys HelpSite and ProductPage.
 #pragma once
 
-#include "platform/SysUtils.h"
+#include "platform/core/SysUtils.h"
 
 struct TWebAddresses {
     String HelpSite = "https://plakora.example/help/";

@@ -2,9 +2,9 @@
 // pipeline (first image whole, later images as transparent differences against it).
 #include "CliCommand.h"
 
-#include "gif/FramePipeline.h"
+#include "gif/bitmap/FramePipeline.h"
 
-#include "platform/Picture.h"
+#include "platform/graphics/Picture.h"
 
 #include <cstdio>
 #include <iostream>

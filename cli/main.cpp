@@ -1,8 +1,8 @@
 // plakora-cli: the program's library code without a window.
 #include "CliCommand.h"
 
-#include "platform/Streams.h"
-#include "platform/SysUtils.h"
+#include "platform/core/Streams.h"
+#include "platform/core/SysUtils.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -4,10 +4,10 @@
 
 #include "app/DesignForm.h"
 #include "app/MainForm.h"
-#include "platform/Application.h"
-#include "platform/Bitmap.h"
-#include "platform/DialogsHandler.h"
-#include "platform/Picture.h"
+#include "platform/controls/Application.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/controls/DialogsHandler.h"
+#include "platform/graphics/Picture.h"
 #include "script/Scripter.h"
 
 #include <cstdio>

@@ -1,8 +1,8 @@
 #include "DesignClipboard.h"
 
 #include "DreamDesigner.h"
-#include "platform/Filer.h"
-#include "platform/ObjectText.h"
+#include "platform/core/Filer.h"
+#include "platform/core/ObjectText.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "DesignMarks.h"
 #include "DesignSurface.h"
 #include "DreamDesigner.h"
-#include "platform/Forms.h"
+#include "platform/controls/Forms.h"
 
 #include <algorithm>
 #include <climits>

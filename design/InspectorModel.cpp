@@ -3,9 +3,9 @@
 
 #include "PropEditor.h"
 
-#include "platform/GraphicsTools.h"
-#include "platform/Picture.h"
-#include "platform/StringList.h"
+#include "platform/graphics/GraphicsTools.h"
+#include "platform/graphics/Picture.h"
+#include "platform/core/StringList.h"
 
 #include <algorithm>
 

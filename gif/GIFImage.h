@@ -4,12 +4,12 @@
 // Pixel data is one byte per pixel (a colour index), rows top to bottom, no padding.
 #pragma once
 
-#include "GIFColorMap.h"
-#include "GIFExtensions.h"
-#include "GIFItem.h"
+#include "gif/codec/GIFColorMap.h"
+#include "gif/codec/GIFExtensions.h"
+#include "gif/codec/GIFItem.h"
 
-#include "platform/Clipboard.h"
-#include "platform/Graphics.h"
+#include "platform/graphics/Clipboard.h"
+#include "platform/graphics/Graphics.h"
 
 #include <functional>
 #include <memory>

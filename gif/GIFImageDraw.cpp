@@ -2,9 +2,9 @@
 // clipboard.
 #include "GIFPainter.h"
 
-#include "platform/Bitmap.h"
-#include "platform/Canvas.h"
-#include "platform/Clipboard.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Clipboard.h"
 
 #include <algorithm>
 

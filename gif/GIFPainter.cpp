@@ -1,9 +1,9 @@
 #include "GIFPainter.h"
 
-#include "platform/Application.h"
-#include "platform/Bitmap.h"
-#include "platform/Canvas.h"
-#include "platform/Timer.h"
+#include "platform/controls/Application.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/controls/Timer.h"
 
 #include <algorithm>
 #include <cmath>

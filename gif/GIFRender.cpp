@@ -1,11 +1,11 @@
 // A frame's edge to the display: its pixel indexes rendered as a bitmap (optionally dithered to
 // the web palette), and the frame drawn scaled, tiled or through its transparency.
-#include "ColorLookup.h"
-#include "Dither.h"
+#include "gif/codec/ColorLookup.h"
+#include "gif/codec/Dither.h"
 #include "GIFImage.h"
 
-#include "platform/Bitmap.h"
-#include "platform/Canvas.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
 
 #include <algorithm>
 #include <array>

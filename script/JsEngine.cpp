@@ -1,6 +1,6 @@
 #include "JsEngine.h"
 
-#include "platform/Application.h"
+#include "platform/controls/Application.h"
 
 #include <QJSEngine>
 #include <QJSValueIterator>

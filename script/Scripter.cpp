@@ -1,7 +1,7 @@
 #include "Scripter.h"
 
-#include "platform/Application.h"
-#include "platform/Properties.h"
+#include "platform/controls/Application.h"
+#include "platform/core/Properties.h"
 
 PLAKORA_PUBLISH(TDCScripter, P)
 {

@@ -2,8 +2,8 @@
 
 #include "app/DesignForm.h"
 
-#include "platform/Application.h"
-#include "platform/DialogsHandler.h"
+#include "platform/controls/Application.h"
+#include "platform/controls/DialogsHandler.h"
 #include "script/Scripter.h"
 
 THeadlessBanner::THeadlessBanner()

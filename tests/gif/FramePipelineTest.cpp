@@ -1,8 +1,8 @@
 // The frame pipeline: frame layout, transparency of repeated pixels, and what a viewer shows.
 #include "GIFTestUtil.h"
 
-#include "gif/ColorLookup.h"
-#include "gif/FramePipeline.h"
+#include "gif/codec/ColorLookup.h"
+#include "gif/bitmap/FramePipeline.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Adding platform bitmaps as frames.
 #include "GIFTestUtil.h"
 
-#include "platform/Bitmap.h"
+#include "platform/graphics/Bitmap.h"
 
 #include <gtest/gtest.h>
 

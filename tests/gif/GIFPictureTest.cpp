@@ -1,7 +1,7 @@
 // The GIF unit's start-up registration: pictures open .gif files as GIF documents, and the
 // clipboard knows the "GIF Image" format.
 #include "gif/GIFImage.h"
-#include "platform/Picture.h"
+#include "platform/graphics/Picture.h"
 
 #include <gtest/gtest.h>
 

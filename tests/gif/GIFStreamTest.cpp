@@ -2,7 +2,7 @@
 // tolerance of damaged input.
 #include "GIFTestUtil.h"
 
-#include "gif/GIFEncoders.h"
+#include "gif/codec/GIFEncoders.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/ObjectText.h"
+#include "platform/core/ObjectText.h"
 
 #include <gtest/gtest.h>
 

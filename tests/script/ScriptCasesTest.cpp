@@ -3,7 +3,7 @@
 // limit; the others with the default.
 #include "ScriptFixtures.h"
 
-#include "platform/Application.h"
+#include "platform/controls/Application.h"
 #include "script/Scripter.h"
 
 #include <gtest/gtest.h>
