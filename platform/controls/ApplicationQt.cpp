@@ -13,11 +13,6 @@ QColor System(int Index)
     return ToQColor(TColor(0x80000000u | unsigned(Index)));
 }
 
-bool HasDisplay()
-{
-    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-}
-
 void ApplyClassicLook()
 {
     if (QStyle *Style = QStyleFactory::create(QStringLiteral("Windows")))
@@ -64,36 +59,11 @@ QFont ClassicFont()
     return F;
 }
 
-// Without a display Qt warns of what the offscreen platform cannot do (raise a window) and of a
-// missing runtime folder it never needs; neither means anything there, and plakora-cli's output
-// should carry only its own messages.
-namespace {
-
-QtMessageHandler OuterMessageHandler = nullptr;
-
-void QuietOffscreenMessages(QtMsgType Type, const QMessageLogContext &Context, const QString &Message)
-{
-    if (Type == QtWarningMsg && (Message == QLatin1String("This plugin does not support raise()") ||
-                                 Message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))))
-        return;
-    OuterMessageHandler(Type, Context, Message);
-}
-
-} // namespace
-
 void EnsureGuiApplication()
 {
     static bool LookApplied = false;
     if (!QCoreApplication::instance()) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !HasDisplay())
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        // One pixel per pixel and 96 dots per inch everywhere, as the banner's image needs.
-        if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING"))
-            qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-        if (qEnvironmentVariableIsEmpty("QT_FONT_DPI"))
-            qputenv("QT_FONT_DPI", "96");
-        if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
-            OuterMessageHandler = qInstallMessageHandler(QuietOffscreenMessages);
+        PrepareQtEnvironment();
         static int Argc = 1;
         static char Name[] = "plakora";
         static char *Argv[] = {Name, nullptr};
@@ -104,3 +74,6 @@ void EnsureGuiApplication()
         ApplyClassicLook();
     }
 }
+
+// Any program with controls starts their application, also where graphics code asks first.
+static const bool StarterInstalled = (SetApplicationStarter(&EnsureGuiApplication), true);

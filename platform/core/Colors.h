@@ -78,3 +78,8 @@ String ColorToString(TColor Color);
 TColor StringToColor(std::string_view Text);
 // Every cl... name, the standard colours first, as an inspector lists them.
 void GetColorValues(const std::function<void(const String &Name)> &Proc);
+
+// A system colour (any negative TColor, index in the low byte) becomes its classic RGB value, in
+// the fixed classic scheme (never the desktop theme) so that images look the same everywhere;
+// other colours pass unchanged.
+TColor ColorToRGB(TColor Color);

@@ -56,9 +56,6 @@ std::unique_ptr<TCanvasDevice> NewPainterDevice(QPainter &Painter);
 void DrawImage(TCanvas &Canvas, const TRect &R, const QImage &Image, bool Transparent = false,
                TColor TransparentColor = clNone);
 
-// Text of the platform meets Qt as UTF-8.
-QString ToQString(const String &Text);
-
 // Creates the process's Qt application when there is none, offscreen without a display, and
 // installs the font substitutions for the classic families. Drawing text needs it; the canvas
 // calls it itself.

@@ -1,7 +1,6 @@
 // Text on canvases: fonts, the Qt application text needs, and the classic text calls.
 #include "CanvasQt.h"
 
-#include "platform/controls/ControlsQt.h"
 #include "QtBridge.h"
 
 #include <QFontMetrics>
@@ -36,15 +35,10 @@ void DrawTextCell(QPainter &P, TCanvas &Canvas, int X, int Y, const QString &Tex
 
 } // namespace
 
-QString ToQString(const String &Text)
-{
-    return QString::fromUtf8(Text.data(), qsizetype(Text.size()));
-}
-
 void InitGraphics()
 {
     static bool Substituted = false;
-    EnsureGuiApplication();
+    EnsureGraphicsApplication();
     if (!Substituted) {
         Substituted = true;
         InstallSubstitutions();
@@ -54,7 +48,7 @@ void InitGraphics()
 QFont ToQFont(const TFont &Font)
 {
     InitGraphics();
-    QFont Result(ToQString(Font.Name()));
+    QFont Result(QStr(Font.Name()));
     const int Height = Font.Height();
     if (Height > 0) {
         // A positive height is the whole cell; scale the character height to fit it.
@@ -82,7 +76,7 @@ void TCanvas::TextOut(int X, int Y, const String &Text)
     {
         TCanvasPainting P(*this);
         if (P)
-            DrawTextCell(*P, *this, X, Y, ToQString(Text), true);
+            DrawTextCell(*P, *this, X, Y, QStr(Text), true);
     }
     FPenPos = {X + TextWidth(Text), Y};
 }
@@ -96,12 +90,12 @@ void TCanvas::TextRect(const TRect &R, int X, int Y, const String &Text)
     P->setClipRect(Clip, Qt::IntersectClip);
     if (Brush()->Style() != bsClear)
         P->fillRect(Clip, ToQColor(Brush()->Color()));
-    DrawTextCell(*P, *this, X, Y, ToQString(Text), false);
+    DrawTextCell(*P, *this, X, Y, QStr(Text), false);
 }
 
 int TCanvas::TextWidth(const String &Text)
 {
-    return QFontMetrics(ToQFont(*Font())).horizontalAdvance(ToQString(Text));
+    return QFontMetrics(ToQFont(*Font())).horizontalAdvance(QStr(Text));
 }
 
 int TCanvas::TextHeight(const String &Text)

@@ -121,7 +121,7 @@ String TClipboard::AsText() const
 
 void TClipboard::SetAsText(const String &Text)
 {
-    SystemClipboard()->setText(ToQString(Text));
+    SystemClipboard()->setText(QStr(Text));
 }
 
 void TClipboard::Clear()

@@ -6,6 +6,28 @@
 
 #include <QColor>
 #include <QImage>
+#include <QString>
+
+// Text of the platform is held as UTF-8 bytes when it meets Qt.
+inline QString QStr(const String &S)
+{
+    return QString::fromUtf8(S.data(), qsizetype(S.size()));
+}
+inline String Str(const QString &S)
+{
+    const QByteArray B = S.toUtf8();
+    return String(B.constData(), size_t(B.size()));
+}
+
+// Creates the process's Qt application when there is none yet: fonts, text and the clipboard need
+// one. Without a display (no DISPLAY or WAYLAND_DISPLAY, no QT_QPA_PLATFORM chosen) it runs
+// offscreen, with a fixed font resolution and no high-DPI scaling, so that the same pixels come
+// out headless and in a window. A program with controls installs their starter (a widget
+// application with the classic look), and the graphics layer then starts that one.
+void EnsureGraphicsApplication();
+void SetApplicationStarter(void (*Starter)());
+// The environment the application is created in (the offscreen and resolution settings above).
+void PrepareQtEnvironment();
 
 // A copy of the bitmap: 1- and 8-bit bitmaps become Mono and Indexed8 images with their colour
 // table, 4-bit ones Indexed8, 24-bit ones RGB888 and 32-bit ones RGB32 (the fourth byte ignored).
