@@ -2,7 +2,7 @@
 
 #include "ProjectFile.h"
 
-#include "gif/bitmap/FramePipeline.h"
+#include "gif/FramePipeline.h"
 #include "platform/controls/Forms.h"
 #include "script/Scripter.h"
 

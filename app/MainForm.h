@@ -17,7 +17,7 @@
 #include "platform/controls/Forms.h"
 #include "platform/controls/Menus.h"
 #include "platform/controls/StdCtrls.h"
-#include "platform/controls/Timer.h"
+#include "platform/graphics/Timer.h"
 #include "richview/RVStyle.h"
 
 #include <memory>

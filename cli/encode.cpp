@@ -2,7 +2,7 @@
 // pipeline (first image whole, later images as transparent differences against it).
 #include "CliCommand.h"
 
-#include "gif/bitmap/FramePipeline.h"
+#include "gif/FramePipeline.h"
 
 #include "platform/graphics/Picture.h"
 

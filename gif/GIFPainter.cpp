@@ -3,7 +3,7 @@
 #include "platform/controls/Application.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
-#include "platform/controls/Timer.h"
+#include "platform/graphics/Timer.h"
 
 #include <algorithm>
 #include <cmath>

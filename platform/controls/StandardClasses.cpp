@@ -12,7 +12,7 @@
 #include "Notebook.h"
 #include "StdCtrls.h"
 #include "Tabs.h"
-#include "Timer.h"
+#include "platform/graphics/Timer.h"
 
 void RegisterStandardClasses()
 {

@@ -3,7 +3,7 @@
 #include "app/DesignForm.h"
 #include "HeadlessBanner.h"
 
-#include "gif/bitmap/FramePipeline.h"
+#include "gif/FramePipeline.h"
 #include "gif/GIFImage.h"
 #include "platform/controls/DialogsHandler.h"
 #include "platform/core/ObjectText.h"

@@ -9,7 +9,7 @@
 #include "platform/controls/ExtCtrls.h"
 #include "platform/controls/Notebook.h"
 #include "platform/controls/StdCtrls.h"
-#include "platform/controls/Timer.h"
+#include "platform/graphics/Timer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Colour reduction of platform bitmaps and the device-independent bitmap writer.
-#include "gif/bitmap/ColorReductionBitmap.h"
+#include "gif/ColorReductionBitmap.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "GIFTestUtil.h"
 
 #include "gif/codec/ColorLookup.h"
-#include "gif/bitmap/FramePipeline.h"
+#include "gif/FramePipeline.h"
 
 #include <gtest/gtest.h>
 

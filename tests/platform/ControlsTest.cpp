@@ -4,7 +4,7 @@
 #include "platform/controls/Dialogs.h"
 #include "platform/controls/Forms.h"
 #include "platform/controls/Menus.h"
-#include "platform/controls/Timer.h"
+#include "platform/graphics/Timer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The document's edge to platform graphics: adding a bitmap (or any graphic that converts to one)
 // as a frame. Bitmaps of 1, 4 and 8 bits keep their palette; others go through colour reduction.
 #include "gif/codec/ColorReduction.h"
-#include "gif/GIFImage.h"
+#include "GIFImage.h"
 
 #include "platform/graphics/Bitmap.h"
 

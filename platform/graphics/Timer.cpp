@@ -1,7 +1,7 @@
 #include "Timer.h"
 
-#include "Application.h"
-#include "ControlsQt.h"
+#include "platform/controls/Application.h"
+#include "platform/controls/ControlsQt.h"
 
 #include <QTimer>
 
