@@ -2,7 +2,7 @@
 // both and their ratio (ours / giflib; above 1 means ours is faster).
 #include "gif/codec/GIFDecoder.h"
 #include "gif/codec/GIFEncoders.h"
-#include "gif/GIFImage.h"
+#include "gif/codec/GIFDocument.h"
 
 #include <gif_lib.h>
 

@@ -1,17 +1,14 @@
-// The GIF document model: the document (TGIFImage), its header with the global colour table, its
-// frames (TGIFSubImage) with their extensions, local colour tables and pixel indexes.
-//
-// Pixel data is one byte per pixel (a colour index), rows top to bottom, no padding.
+// The GIF document's toolkit face: TGIFImage, the document as a platform graphic that renders its
+// frames, draws itself, plays its animation with painters and goes on the clipboard.
 #pragma once
 
-#include "gif/codec/GIFColorMap.h"
-#include "gif/codec/GIFExtensions.h"
-#include "gif/codec/GIFItem.h"
+#include "gif/codec/GIFDocument.h"
 
 #include "platform/graphics/Clipboard.h"
 #include "platform/graphics/Graphics.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -23,232 +20,52 @@ class TGIFPainter;
 // The painters' events receive the painter as Sender.
 using TGIFPainterEvent = std::function<void(TGIFPainter *Sender)>;
 
-class TGIFHeader : public TGIFItem {
-public:
-    explicit TGIFHeader(TGIFImage *Image) : TGIFItem(Image), FColorMap(this) {}
-
-    void Assign(const TGIFHeader &Source);
-    // Clear, then copy Source into the global table.
-    void AssignColorMap(const TGIFColorMap &Source);
-    void Clear();
-    TGIFVersion GetVersion() const override;
-    int BitsPerPixel() const { return FColorMap.BitsPerPixel(); }
-    int ColorResolution() const { return FColorMap.BitsPerPixel() - 1; }
-
-    TGIFGlobalColorMap &ColorMap() { return FColorMap; }
-    const TGIFGlobalColorMap &ColorMap() const { return FColorMap; }
-    TLogicalScreenDescriptor &Descriptor() { return FLogicalScreenDescriptor; }
-    const TLogicalScreenDescriptor &Descriptor() const { return FLogicalScreenDescriptor; }
-    // The three version bytes as the last load read them.
-    const String &VersionRead() const { return FVersionRead; }
-
-    uint8_t BackgroundColorIndex() const { return FLogicalScreenDescriptor.BackgroundColorIndex; }
-    void SetBackgroundColorIndex(int Index);
-    uint32_t BackgroundColor();
-    void SetBackgroundColor(uint32_t Color);
-
-    // Computes the packed fields of the logical screen descriptor.
-    void Prepare();
-    void SaveToStream(TStream &Stream) override;
-    void LoadFromStream(TStream &Stream) override;
-
-private:
-    TLogicalScreenDescriptor FLogicalScreenDescriptor;
-    TGIFGlobalColorMap FColorMap;
-    String FVersionRead;
-};
-
-class TGIFGraphicControlExtension;
-
-class TGIFSubImage : public TGIFItem {
-public:
-    explicit TGIFSubImage(TGIFImage *Image);
-    // Removes itself from its document's frame list.
-    ~TGIFSubImage() override;
-
-    void Clear();
-    // Copies another frame whole: descriptor, transparency, pixels, local table, extensions.
-    void Assign(const TGIFSubImage &Source);
-    TGIFVersion GetVersion() const override;
-
-    // 1 = left, 2 = top, 3 = width, 4 = height; other indexes answer 0 / are ignored.
-    int GetBounds(int Index) const;
-    void SetBounds(int Index, int Value);
-    void DoSetBounds(int Left, int Top, int Width, int Height);
-    int Left() const { return FImageDescriptor.Left; }
-    int Top() const { return FImageDescriptor.Top; }
-    int Width() const { return FImageDescriptor.Width; }
-    int Height() const { return FImageDescriptor.Height; }
-    bool Interlaced() const { return (FImageDescriptor.PackedFields & 0x40) != 0; }
-    void SetInterlaced(bool Value);
-    const TImageDescriptor &Descriptor() const { return FImageDescriptor; }
-
-    TRect BoundsRect() const { return Bounds(Left(), Top(), Width(), Height()); }
-
-    // Pixel memory: NewImage reallocates Width x Height zeroed bytes (none when that is 0). The
-    // writable accessors drop the rendered bitmap, since the caller may change pixels through them.
-    void NewImage();
-    void FreeImage();
-    void NeedImage();
-    uint8_t *Data()
-    {
-        FreeBitmap();
-        return FData.data();
-    }
-    const uint8_t *Data() const { return FData.data(); }
-    int64_t DataSize() const { return int64_t(FData.size()); }
-    uint8_t *GetScanline(int Y);
-    const uint8_t *GetScanline(int Y) const;
-    uint8_t GetPixel(int X, int Y) const;
-    bool Empty() const;
-
-    TGIFLocalColorMap &ColorMap() { return FColorMap; }
-    const TGIFLocalColorMap &ColorMap() const { return FColorMap; }
-    // The local table, unless it is empty and the global one is not.
-    TGIFColorMap &ActiveColorMap();
-    int ColorResolution() const { return FColorMap.BitsPerPixel() - 1; }
-    int BitsPerPixel() const { return FColorMap.BitsPerPixel(); }
-
-    TGIFExtensionList &Extensions() { return FExtensions; }
-    const TGIFExtensionList &Extensions() const { return FExtensions; }
-    TGIFGraphicControlExtension *GraphicControlExtension() const { return FGCE; }
-    bool Transparent() const { return FTransparent; }
-
-    // Computes the packed fields of the image descriptor.
-    void Prepare();
-    void SaveToStream(TStream &Stream) override;
-    // Writes the image data (minimum code size, sub-blocks, terminator) with the document's
-    // compression.
-    void Compress(TStream &Stream);
-    void LoadFromStream(TStream &Stream) override;
-    // Reads and decodes the image data into freshly allocated pixel memory.
-    void Decompress(TStream &Stream);
-
-    // Takes a platform graphic as the frame's pixels and local table (GIFBitmap): bitmaps of 1, 4
-    // and 8 bits are copied, others reduced with the document's colour reduction settings.
-    void AssignGraphic(const TGraphic &Source);
-    void AssignBitmap(const TBitmap &Source);
-
-    // Cropping and merging; defined with the colour-map optimisation (GIFOptimize).
-    void Crop();
-    void Merge(TGIFSubImage *Previous);
-
-    // ---- display (GIFRender) ----
-    // The frame as an 8-bit bitmap of its size, dithered to the web palette when the document
-    // dithers; null for an empty frame. Kept until the pixels, the tables, the transparency or the
-    // draw options change. A transparent frame's bitmap gives the transparent index a colour no
-    // other entry has and is marked transparent with it, so drawing it leaves exactly the
-    // transparent pixels out.
-    TBitmap *GetBitmap();
-    void FreeBitmap();
-    // Whether the frame is drawn through a transparency mask.
-    bool HasMask();
-    // The rendered bitmap's palette; before rendering, the palette it will get.
-    TPalette GetPalette();
-    // The frame's place inside the logical screen mapped proportionally onto Rect.
-    TRect ScaleRect(const TRect &Rect) const;
-    // Draws the frame at its place inside Rect (Rect stands for the logical screen), or tiled.
-    void Draw(TCanvas &Canvas, const TRect &Rect, bool DoTransparent, bool DoTile);
-    // Draws the bitmap stretched onto Rect, or repeated over Rect once per logical screen with the
-    // frame at its own place in each repetition.
-    void StretchDraw(TCanvas &Canvas, const TRect &Rect, bool DoTransparent, bool DoTile);
-
-private:
-    friend class TGIFGraphicControlExtension;
-    void DoGetBitmap(TBitmap &Bitmap);
-    void DoGetDitherBitmap(TBitmap &Bitmap);
-
-    TImageDescriptor FImageDescriptor;
-    TGIFLocalColorMap FColorMap;
-    TGIFExtensionList FExtensions;
-    std::vector<uint8_t> FData;
-    bool FTransparent = false;
-    TGIFGraphicControlExtension *FGCE = nullptr;
-    std::unique_ptr<TBitmap> FBitmap;
-};
-
-class TGIFImageList : public TGIFList {
-public:
-    explicit TGIFImageList(TGIFImage *Image) : TGIFList(Image) {}
-    TGIFSubImage *GetImage(int Index) const { return static_cast<TGIFSubImage *>(GetItem(Index)); }
-    void SetImage(int Index, TGIFSubImage *SubImage) { SetItem(Index, SubImage); }
-    void SaveToStream(TStream &Stream) override;
-    void LoadFromStream(TStream &Stream, TGIFImage *Parent);
-};
-
-class TGIFTrailer : public TGIFItem {
-public:
-    explicit TGIFTrailer(TGIFImage *Image) : TGIFItem(Image) {}
-    void SaveToStream(TStream &Stream) override;
-    void LoadFromStream(TStream &Stream) override;
-};
-
 // The clipboard format "GIF Image", registered when the unit starts.
 TClipboardFormat CF_GIF();
 
-// The document: a platform graphic holding the frames of one GIF stream.
-class TGIFImage : public TGraphic {
+// The document as a platform graphic: it opens ".gif" pictures, draws itself (playing its animation
+// with painters), renders its frames as bitmaps and goes on the clipboard.
+class TGIFImage : public TGraphic, public TGIFDocument {
 public:
     TGIFImage();
     ~TGIFImage() override;
 
-    void Clear();
-    void NewImage() { Clear(); }
-    // Appends a frame; the document takes ownership. Returns its index.
-    int Add(TGIFSubImage *SubImage);
+    // Stops every painter first.
+    void Clear() override;
+    using TGIFDocument::Add;
     // Appends a new frame made from a platform graphic (GIFBitmap); the document is unchanged when
     // the conversion fails.
     int Add(const TGraphic &Source);
+    using TGIFDocument::Assign;
+    // Copies the document and its drawing settings.
     void Assign(const TGIFImage &Source);
     // Another document is copied; any other graphic becomes the only frame (GIFBitmap).
     void Assign(const TGraphic *Source) override;
 
-    TGIFImageList &Images() { return FImages; }
-    const TGIFImageList &Images() const { return FImages; }
-    TGIFHeader &Header() { return FHeader; }
-    const TGIFHeader &Header() const { return FHeader; }
-    TGIFColorMap &GlobalColorMap() { return FHeader.ColorMap(); }
-
-    bool Empty() const override { return FImages.Count() == 0; }
-    int Width() const override { return FHeader.Descriptor().ScreenWidth; }
-    int Height() const override { return FHeader.Descriptor().ScreenHeight; }
-    void SetWidth(int Value) override;
-    void SetHeight(int Value) override;
-    // The highest version of the frames; gvUnknown without frames.
-    TGIFVersion GetVersion() const;
-    int ColorResolution() const;
-    int BitsPerPixel() const;
-    bool IsTransparent() const;
-    uint8_t BackgroundColorIndex() const { return FHeader.BackgroundColorIndex(); }
-    void SetBackgroundColorIndex(int Index) { FHeader.SetBackgroundColorIndex(Index); }
-    uint32_t BackgroundColor() { return FHeader.BackgroundColor(); }
-    void SetBackgroundColor(uint32_t Color) { FHeader.SetBackgroundColor(Color); }
-    uint8_t AspectRatio() const { return FHeader.Descriptor().AspectRatio; }
-    void SetAspectRatio(uint8_t Value) { FHeader.Descriptor().AspectRatio = Value; }
+    bool Empty() const override { return TGIFDocument::Empty(); }
+    int Width() const override { return TGIFDocument::Width(); }
+    int Height() const override { return TGIFDocument::Height(); }
+    void SetWidth(int Value) override { TGIFDocument::SetWidth(Value); }
+    void SetHeight(int Value) override { TGIFDocument::SetHeight(Value); }
     bool DoDither() const;
 
-    // Moves the only frame's local table into an empty global table.
-    void Pack();
-
-    void SaveToStream(TStream &Stream) override;
+    void SaveToStream(TStream &Stream) override { TGIFDocument::SaveToStream(Stream); }
+    // Renders every frame afterwards when GIFImageRenderOnLoad is set.
     void LoadFromStream(TStream &Stream) override;
 
-    // Calls OnWarning when assigned.
-    virtual void Warning(const void *Sender, TGIFSeverity Severity, const String &Message);
-    void Progress(TGIFProgressStage Stage, int Percent, bool RedrawNow, const String &Message);
     // Drops the document's bitmap (stopping the painter that plays on it), marks the document
     // modified and fires OnChange.
     void Changed() override;
-
-    // Colour-map optimisation; defined with it (GIFOptimize).
-    void OptimizeColorMap();
-    void Optimize(TGIFOptimizeOptions Options, TColorReduction ColorReduction, TDitherMode DitherMode,
-                  int ReductionBits);
+    // Drop what was rendered of the frames that changed.
+    void FrameChanged(const TGIFSubImage &Frame) override;
+    void FramesChanged() override;
+    // While the model is rewritten every painter stops, drawing and painting do nothing, and every
+    // frame's rendered bitmap is dropped when it ends.
+    void BeginRewrite() override;
+    void EndRewrite() override;
 
     TGIFDrawOptions DrawOptions() const { return FDrawOptions; }
     void SetDrawOptions(TGIFDrawOptions Value);
-    int ReductionBits() const { return FReductionBits; }
-    void SetReductionBits(int Value); // 3..8, else "Invalid Bits Per Pixel value"
     int AnimationSpeed() const { return FAnimationSpeed; }
     void SetAnimationSpeed(int Value); // clamped to 0..1000; the current painter follows
 
@@ -258,7 +75,7 @@ public:
     // animated one starts a painter that plays on the document's bitmap (or straight on Canvas
     // with goDirectDraw) and shows that bitmap; each frame the painter paints fires OnChange, so
     // a control showing the document draws again. Nothing happens while the document is being
-    // drawn already or its model is being rewritten (TGIFPaintLock).
+    // drawn already or its model is being rewritten (BeginRewrite).
     void Draw(TCanvas &Canvas, const TRect &Rect) override;
     // Starts a painter on Rect of Canvas; answers it while it plays on (goAsync), null when it
     // has played through in this call or there is nothing to play.
@@ -275,7 +92,7 @@ public:
     TGIFPainter *Painter() const { return FPainter; }
     // Painters that still play.
     int PainterCount();
-    // Whether the painter list is held (TGIFPaintLock).
+    // Whether the painter list is held (BeginRewrite).
     bool PaintLocked() const { return FPaintLocks > 0; }
 
     // The first frame composed on the logical screen over the painters' background colour, as a
@@ -285,6 +102,24 @@ public:
     void FreeBitmap();
     // Drops every frame's rendered bitmap.
     void FreeFrameBitmaps();
+
+    // ---- frames on the display (GIFRender) ----
+    // The frame as an 8-bit bitmap of its size, dithered to the web palette when the document
+    // dithers; null for an empty frame. Kept until the pixels, the tables, the transparency or the
+    // draw options change. A transparent frame's bitmap gives the transparent index a colour no
+    // other entry has and is marked transparent with it, so drawing it leaves exactly the
+    // transparent pixels out.
+    TBitmap *FrameBitmap(const TGIFSubImage &Frame);
+    // Whether the frame is drawn through a transparency mask.
+    bool FrameHasMask(const TGIFSubImage &Frame);
+    // The frame's rendered bitmap's palette; before rendering, the palette it will get.
+    TPalette FramePalette(const TGIFSubImage &Frame);
+    // Draws the frame at its place inside Rect (Rect stands for the logical screen), or tiled.
+    void DrawFrame(const TGIFSubImage &Frame, TCanvas &Canvas, const TRect &Rect, bool DoTransparent, bool DoTile);
+    // Draws the frame's bitmap stretched onto Rect, or repeated over Rect once per logical screen
+    // with the frame at its own place in each repetition.
+    void StretchDrawFrame(const TGIFSubImage &Frame, TCanvas &Canvas, const TRect &Rect, bool DoTransparent,
+                          bool DoTile);
     // A bitmap receives GetBitmap; other destinations cannot take a document.
     void AssignTo(TPersistent *Dest) const override;
 
@@ -303,23 +138,13 @@ public:
     TGIFPainterEvent OnLoopRestart;
     TGIFPainterEvent OnPaintDone;
 
-    TColorReduction ColorReduction = GIFImageDefaultColorReduction;
-    TDitherMode DitherMode = GIFImageDefaultDitherMode;
-    TGIFCompression Compression = GIFImageDefaultCompression;
     int ThreadPriority = GIFImageDefaultThreadPriority;
     TColor DrawBackgroundColor = clNone;
-    // Most bytes of pixel memory the frames of this document may hold together.
-    int64_t PixelMemoryLimit = GIFImageDefaultPixelMemoryLimit;
-    TGIFWarning OnWarning;
-    TGIFProgress OnProgress;
-
-    // Accounts a frame's pixel memory change against PixelMemoryLimit; raises GIFException when
-    // the limit would be passed.
-    void ReservePixelMemory(int64_t OldBytes, int64_t NewBytes);
 
 private:
     friend class TGIFPainter;
-    friend class TGIFPaintLock;
+    void RenderFrame(const TGIFSubImage &Frame, TBitmap &Bitmap);
+    void RenderDitheredFrame(const TGIFSubImage &Frame, TBitmap &Bitmap);
     TGIFPainter *InternalPaint(bool Current, TCanvas &Canvas, const TRect &Rect, TGIFDrawOptions Options,
                                TCanvas *Origin, const TRect &OriginRect);
     void DrawAnimated(TCanvas &Canvas, const TRect &Rect);
@@ -335,24 +160,7 @@ private:
     std::unique_ptr<TBitmap> FPaintBitmap; // what Draw's painter plays on
     bool FDrawing = false;
     int FPaintLocks = 0;
-    TGIFImageList FImages;
-    TGIFHeader FHeader;
     TGIFDrawOptions FDrawOptions = GIFImageDefaultDrawOptions;
-    int FReductionBits = GIFImageDefaultColorReductionBits;
     int FAnimationSpeed = GIFImageDefaultAnimationSpeed;
-    int64_t FPixelMemory = 0;
-};
-
-// Holds a document's painter list while its model is rewritten: every painter stops first,
-// drawing and painting do nothing while the lock lasts, and every frame's rendered bitmap is
-// dropped when it ends.
-class TGIFPaintLock {
-public:
-    explicit TGIFPaintLock(TGIFImage &Image);
-    ~TGIFPaintLock();
-    TGIFPaintLock(const TGIFPaintLock &) = delete;
-    TGIFPaintLock &operator=(const TGIFPaintLock &) = delete;
-
-private:
-    TGIFImage &FImage;
+    std::map<const TGIFSubImage *, std::unique_ptr<TBitmap>> FFrameBitmaps;
 };

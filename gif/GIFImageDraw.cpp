@@ -58,8 +58,8 @@ void TGIFImage::Draw(TCanvas &Canvas, const TRect &Rect)
     if (FDrawing || PaintLocked() || Empty() || Rect.IsEmpty())
         return;
     TFlagScope Drawing(FDrawing);
-    if (FImages.Count() == 1 || !FDrawOptions.Contains(goAnimate))
-        FImages.GetImage(0)->Draw(Canvas, Rect, FDrawOptions.Contains(goTransparent), FDrawOptions.Contains(goTile));
+    if (Images().Count() == 1 || !FDrawOptions.Contains(goAnimate))
+        DrawFrame(*Images().GetImage(0), Canvas, Rect, FDrawOptions.Contains(goTransparent), FDrawOptions.Contains(goTile));
     else
         DrawAnimated(Canvas, Rect);
 }
@@ -108,7 +108,7 @@ TGIFPainter *TGIFImage::InternalPaint(bool Current, TCanvas &Canvas, const TRect
 {
     if (Empty() || Rect.IsEmpty() || PaintLocked())
         return nullptr;
-    if (FImages.Count() == 1) {
+    if (Images().Count() == 1) {
         Options.Exclude(goAsync);
         Options.Exclude(goAnimate);
     }
@@ -225,7 +225,7 @@ TBitmap *TGIFImage::GetBitmap()
     Canvas->Brush()->SetColor(GIFPaintBackground(*this));
     Canvas->Brush()->SetStyle(bsSolid);
     Canvas->FillRect({0, 0, Width(), Height()});
-    FImages.GetImage(0)->Draw(*Canvas, {0, 0, Width(), Height()}, true, false);
+    DrawFrame(*Images().GetImage(0), *Canvas, {0, 0, Width(), Height()}, true, false);
     FBitmap = std::move(Bitmap);
     return FBitmap.get();
 }
@@ -240,8 +240,7 @@ void TGIFImage::FreeBitmap()
 
 void TGIFImage::FreeFrameBitmaps()
 {
-    for (int I = 0; I < FImages.Count(); ++I)
-        FImages.GetImage(I)->FreeBitmap();
+    FFrameBitmaps.clear();
     FBitmap.reset();
 }
 
@@ -287,20 +286,4 @@ void TGIFImage::LoadFromClipboardFormat(TClipboardFormat Format, const std::vect
     } else {
         throw GIFException(sUnknownClipboardFormat);
     }
-}
-
-// ---- the painter lock --------------------------------------------------------------------------
-
-TGIFPaintLock::TGIFPaintLock(TGIFImage &Image) : FImage(Image)
-{
-    FImage.PaintStop();
-    FImage.FPainterLock.lock();
-    ++FImage.FPaintLocks;
-}
-
-TGIFPaintLock::~TGIFPaintLock()
-{
-    --FImage.FPaintLocks;
-    FImage.FPainterLock.unlock();
-    FImage.FreeFrameBitmaps();
 }

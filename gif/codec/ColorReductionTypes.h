@@ -3,14 +3,29 @@
 // unit's edge).
 #pragma once
 
-#include "platform/graphics/Graphics.h"
+#include "platform/core/Palette.h"
+#include "platform/core/SysUtils.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-// The exception class of the GIF unit.
-PLAKORA_EXCEPTION(GIFException, Exception);
+// The exception class of the GIF unit. An error while reading a stream also tells where it
+// happened: the index of the frame being read (-1 before the first frame) and the byte offset
+// from the start of the GIF data. Both are -1 for errors that do not come from reading.
+class GIFException : public Exception {
+public:
+    explicit GIFException(const String &Message, int Frame = -1, int64_t Offset = -1)
+        : Exception(Message), FFrame(Frame), FOffset(Offset)
+    {
+    }
+    int Frame() const { return FFrame; }
+    int64_t Offset() const { return FOffset; }
+
+private:
+    int FFrame;
+    int64_t FOffset;
+};
 
 enum TColorReduction {
     rmNone,

@@ -1,12 +1,8 @@
 // The document model: header, frames and document operations that neither read nor write streams.
-#include "gif/GIFImage.h"
+#include "GIFDocument.h"
 
 #include <algorithm>
 #include <new>
-
-#include "gif/GIFPainter.h"
-
-#include "platform/graphics/Picture.h"
 
 // ---- colour maps: warnings go to the owner's document --------------------------------------
 
@@ -20,7 +16,7 @@ void TGIFGlobalColorMap::Changed()
 {
     // Frames without a table of their own are rendered from this one.
     if (FHeader && FHeader->Image())
-        FHeader->Image()->FreeFrameBitmaps();
+        FHeader->Image()->FramesChanged();
 }
 
 void TGIFLocalColorMap::Warning(TGIFSeverity Severity, const String &Message)
@@ -32,7 +28,7 @@ void TGIFLocalColorMap::Warning(TGIFSeverity Severity, const String &Message)
 void TGIFLocalColorMap::Changed()
 {
     if (FSubImage)
-        FSubImage->FreeBitmap();
+        FSubImage->Changed();
 }
 
 // ---- header -------------------------------------------------------------------------------
@@ -83,7 +79,7 @@ void TGIFHeader::SetBackgroundColor(uint32_t Color)
 
 // ---- frame --------------------------------------------------------------------------------
 
-TGIFSubImage::TGIFSubImage(TGIFImage *Image) : TGIFItem(Image), FColorMap(this), FExtensions(Image)
+TGIFSubImage::TGIFSubImage(TGIFDocument *Image) : TGIFItem(Image), FColorMap(this), FExtensions(Image)
 {
 }
 
@@ -96,7 +92,7 @@ TGIFSubImage::~TGIFSubImage()
 
 void TGIFSubImage::Clear()
 {
-    FreeBitmap();
+    Changed();
     FExtensions.Clear();
     FColorMap.Clear();
     FreeImage();
@@ -213,7 +209,7 @@ void TGIFSubImage::SetInterlaced(bool Value)
 void TGIFSubImage::NewImage()
 {
     FreeImage();
-    FreeBitmap();
+    Changed();
     const int64_t Size = int64_t(Width()) * Height();
     if (Size == 0)
         return;
@@ -230,7 +226,7 @@ void TGIFSubImage::NewImage()
 
 void TGIFSubImage::FreeImage()
 {
-    FreeBitmap();
+    Changed();
     if (FData.empty())
         return;
     if (FImage)
@@ -251,7 +247,7 @@ uint8_t *TGIFSubImage::GetScanline(int Y)
     if (Y < 0 || Y >= Height())
         throw GIFException(sBadPixelCoordinates);
     NeedImage();
-    FreeBitmap();
+    Changed();
     return FData.data() + size_t(Y) * size_t(Width());
 }
 
@@ -277,7 +273,30 @@ bool TGIFSubImage::Empty() const
     return FData.empty() || Width() == 0 || Height() == 0;
 }
 
+void TGIFSubImage::Changed()
+{
+    if (FImage)
+        FImage->FrameChanged(*this);
+}
+
+TRect TGIFSubImage::ScaleRect(const TRect &Rect) const
+{
+    const int64_t ScreenWidth = FImage && FImage->Width() > 0 ? FImage->Width() : std::max(Width(), 1);
+    const int64_t ScreenHeight = FImage && FImage->Height() > 0 ? FImage->Height() : std::max(Height(), 1);
+    const int64_t W = Rect.Width();
+    const int64_t H = Rect.Height();
+    return {Rect.Left + int(Left() * W / ScreenWidth), Rect.Top + int(Top() * H / ScreenHeight),
+            Rect.Left + int((Left() + Width()) * W / ScreenWidth), Rect.Top + int((Top() + Height()) * H / ScreenHeight)};
+}
+
 TGIFColorMap &TGIFSubImage::ActiveColorMap()
+{
+    if (FColorMap.Count() == 0 && FImage && FImage->GlobalColorMap().Count() != 0)
+        return FImage->GlobalColorMap();
+    return FColorMap;
+}
+
+const TGIFColorMap &TGIFSubImage::ActiveColorMap() const
 {
     if (FColorMap.Count() == 0 && FImage && FImage->GlobalColorMap().Count() != 0)
         return FImage->GlobalColorMap();
@@ -286,31 +305,18 @@ TGIFColorMap &TGIFSubImage::ActiveColorMap()
 
 // ---- document -----------------------------------------------------------------------------
 
-TGIFImage::TGIFImage() : FImages(this), FHeader(this)
+TGIFDocument::TGIFDocument() : FImages(this), FHeader(this)
 {
     NewImage();
 }
 
-TGIFImage::~TGIFImage()
+TGIFDocument::~TGIFDocument()
 {
-    PaintStop();
-    {
-        std::lock_guard Lock(FPainterLock);
-        for (auto &Painter : FPainters) {
-            Painter->Detach();
-            // A painter whose event handler destroys the document is still running: it is let
-            // go (stopped and detached, it only returns) rather than destroyed under itself.
-            if (Painter->Busy())
-                (void)Painter.release();
-        }
-        FPainters.clear();
-    }
-    Clear();
+    TGIFDocument::Clear();
 }
 
-void TGIFImage::Clear()
+void TGIFDocument::Clear()
 {
-    PaintStop();
     FImages.Clear();
     FHeader.ColorMap().Clear();
     FHeader.Descriptor().ScreenWidth = 0;
@@ -318,7 +324,7 @@ void TGIFImage::Clear()
     FHeader.Prepare();
 }
 
-int TGIFImage::Add(TGIFSubImage *SubImage)
+int TGIFDocument::Add(TGIFSubImage *SubImage)
 {
     if (!SubImage)
         throw GIFException(sUnsupportedClass);
@@ -327,15 +333,12 @@ int TGIFImage::Add(TGIFSubImage *SubImage)
     return Index;
 }
 
-void TGIFImage::Assign(const TGIFImage &Source)
+void TGIFDocument::Assign(const TGIFDocument &Source)
 {
     if (&Source == this)
         return;
     Clear();
     FHeader.Assign(Source.FHeader);
-    ThreadPriority = Source.ThreadPriority;
-    DrawBackgroundColor = Source.DrawBackgroundColor;
-    FDrawOptions = Source.FDrawOptions;
     ColorReduction = Source.ColorReduction;
     DitherMode = Source.DitherMode;
     // The source's handlers report the copy.
@@ -365,7 +368,7 @@ void TGIFImage::Assign(const TGIFImage &Source)
     OnWarning = SavedWarning;
 }
 
-void TGIFImage::SetWidth(int Value)
+void TGIFDocument::SetWidth(int Value)
 {
     for (int I = 0; I < FImages.Count(); ++I) {
         const TGIFSubImage *S = FImages.GetImage(I);
@@ -378,7 +381,7 @@ void TGIFImage::SetWidth(int Value)
     }
 }
 
-void TGIFImage::SetHeight(int Value)
+void TGIFDocument::SetHeight(int Value)
 {
     for (int I = 0; I < FImages.Count(); ++I) {
         const TGIFSubImage *S = FImages.GetImage(I);
@@ -391,7 +394,7 @@ void TGIFImage::SetHeight(int Value)
     }
 }
 
-TGIFVersion TGIFImage::GetVersion() const
+TGIFVersion TGIFDocument::GetVersion() const
 {
     TGIFVersion Result = gvUnknown;
     for (int I = 0; I < FImages.Count() && Result != gv89a; ++I)
@@ -399,7 +402,7 @@ TGIFVersion TGIFImage::GetVersion() const
     return Result;
 }
 
-int TGIFImage::ColorResolution() const
+int TGIFDocument::ColorResolution() const
 {
     int Result = FHeader.ColorResolution();
     for (int I = 0; I < FImages.Count(); ++I)
@@ -407,7 +410,7 @@ int TGIFImage::ColorResolution() const
     return Result;
 }
 
-int TGIFImage::BitsPerPixel() const
+int TGIFDocument::BitsPerPixel() const
 {
     int Result = FHeader.BitsPerPixel();
     for (int I = 0; I < FImages.Count(); ++I)
@@ -415,7 +418,7 @@ int TGIFImage::BitsPerPixel() const
     return Result;
 }
 
-bool TGIFImage::IsTransparent() const
+bool TGIFDocument::IsTransparent() const
 {
     for (int I = 0; I < FImages.Count(); ++I) {
         const TGIFGraphicControlExtension *GCE = FImages.GetImage(I)->GraphicControlExtension();
@@ -425,15 +428,9 @@ bool TGIFImage::IsTransparent() const
     return false;
 }
 
-bool TGIFImage::DoDither() const
+void TGIFDocument::Pack()
 {
-    return FDrawOptions.Contains(goDither) && (!FDrawOptions.Contains(goAutoDither) || DoAutoDither);
-}
-
-void TGIFImage::Pack()
-{
-    FreeBitmap();
-    FreeFrameBitmaps();
+    FramesChanged();
     if (FHeader.ColorMap().Count() == 0 && FImages.Count() == 1) {
         TGIFSubImage *Only = FImages.GetImage(0);
         FHeader.ColorMap().Assign(Only->ColorMap());
@@ -441,71 +438,29 @@ void TGIFImage::Pack()
     }
 }
 
-void TGIFImage::Warning(const void *Sender, TGIFSeverity Severity, const String &Message)
+void TGIFDocument::Warning(const void *Sender, TGIFSeverity Severity, const String &Message)
 {
     if (OnWarning)
         OnWarning(Sender, Severity, Message);
 }
 
-void TGIFImage::Progress(TGIFProgressStage Stage, int Percent, bool RedrawNow, const String &Message)
+void TGIFDocument::Progress(TGIFProgressStage Stage, int Percent, bool RedrawNow, const String &Message)
 {
     if (OnProgress)
         OnProgress(Stage, Percent, RedrawNow, Message);
 }
 
-void TGIFImage::SetDrawOptions(TGIFDrawOptions Value)
-{
-    if (Value == FDrawOptions)
-        return;
-    StopDraw();
-    FDrawOptions = Value;
-    Pack();
-    Changed();
-}
-
-void TGIFImage::SetReductionBits(int Value)
+void TGIFDocument::SetReductionBits(int Value)
 {
     if (Value < 3 || Value > 8)
         throw GIFException(sInvalidBitSize);
     FReductionBits = Value;
 }
 
-void TGIFImage::SetAnimationSpeed(int Value)
-{
-    FAnimationSpeed = std::clamp(Value, 0, 1000);
-    std::lock_guard Lock(FPainterLock);
-    if (FPainter)
-        FPainter->SetAnimationSpeed(FAnimationSpeed);
-}
-
-void TGIFImage::ReservePixelMemory(int64_t OldBytes, int64_t NewBytes)
+void TGIFDocument::ReservePixelMemory(int64_t OldBytes, int64_t NewBytes)
 {
     const int64_t Total = FPixelMemory - OldBytes + NewBytes;
     if (NewBytes > OldBytes && Total > PixelMemoryLimit)
         throw GIFException(sPixelMemoryLimit);
     FPixelMemory = std::max<int64_t>(Total, 0);
 }
-
-// ---- Unit start-up and shut-down: the picture system opens ".gif" files as GIF documents, and
-// the clipboard knows the "GIF Image" format.
-
-TClipboardFormat CF_GIF()
-{
-    static const TClipboardFormat Format = RegisterClipboardFormat(sGIFImageFile);
-    return Format;
-}
-
-namespace {
-
-struct TGIFUnitRegistration {
-    TGIFUnitRegistration()
-    {
-        RegisterFileFormat("gif", sGIFImageFile, "TGIFImage", typeid(TGIFImage), [] { return std::make_unique<TGIFImage>(); });
-        CF_GIF();
-    }
-    ~TGIFUnitRegistration() { UnregisterFileFormat<TGIFImage>(); }
-};
-
-const TGIFUnitRegistration GIFUnitRegistration;
-
-} // namespace

@@ -146,7 +146,7 @@ bool TGIFEncoder::NextRow()
 
 // ---- LZW ----------------------------------------------------------------------------------
 
-void THashTable::Clear()
+void TLZWDictionary::Clear()
 {
     std::memset(FTable, 0xFF, sizeof FTable);
 }
@@ -168,7 +168,7 @@ void TLZWEncoder::Output(int Code)
 void TLZWEncoder::Clear()
 {
     TGIFEncoder::Clear();
-    FHashTable.Clear();
+    FDictionary.Clear();
     for (std::vector<uint16_t> &Run : FRunCodes)
         Run.clear();
     FNextCode = FClearCode + 2;
@@ -203,7 +203,7 @@ void TLZWEncoder::DoCompress()
                     continue;
                 }
             } else {
-                const int Code = FHashTable.Find(Key, Slot);
+                const int Code = FDictionary.Find(Key, Slot);
                 if (Code >= 0) {
                     Prefix = Code;
                     RunPixel = -1;
@@ -218,7 +218,7 @@ void TLZWEncoder::DoCompress()
                 if (Value == RunPixel)
                     FRunCodes[size_t(Value)].push_back(uint16_t(FNextCode));
                 else
-                    FHashTable.Store(Slot, Key, FNextCode);
+                    FDictionary.Store(Slot, Key, FNextCode);
                 ++FNextCode;
             }
             Prefix = Value;

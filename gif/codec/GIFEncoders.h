@@ -107,7 +107,7 @@ private:
 };
 
 // The LZW dictionary: 8009 (a prime) slots of (key shl 12) or code, key = (prefix shl 8) or pixel.
-class THashTable {
+class TLZWDictionary {
 public:
     static constexpr int Size = 8009;
     void Clear();
@@ -156,7 +156,7 @@ protected:
 
 private:
     int FNextCode = 0;
-    THashTable FHashTable;
+    TLZWDictionary FDictionary;
     // Codes of the runs p p, p p p, ... of each pixel value p since the last clear, in the order
     // the dictionary gained them: inside a run the next string is found without hashing.
     std::array<std::vector<uint16_t>, 256> FRunCodes;

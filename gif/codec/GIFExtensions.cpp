@@ -1,6 +1,6 @@
 #include "GIFExtensions.h"
 
-#include "gif/GIFImage.h"
+#include "GIFDocument.h"
 
 #include <algorithm>
 #include <cstring>
@@ -199,7 +199,7 @@ TGIFGraphicControlExtension::~TGIFGraphicControlExtension()
 {
     if (!FSubImage)
         return;
-    FSubImage->FreeBitmap();
+    FSubImage->Changed();
     if (Transparent())
         FSubImage->FTransparent = false;
     if (FSubImage->FGCE == this)
@@ -214,7 +214,7 @@ void TGIFGraphicControlExtension::SetTransparent(bool Value)
         FGCE.PackedFields &= uint8_t(~0x01);
     if (FSubImage) {
         FSubImage->FTransparent = Value;
-        FSubImage->FreeBitmap();
+        FSubImage->Changed();
     }
 }
 
@@ -227,7 +227,7 @@ void TGIFGraphicControlExtension::SetTransparentColorIndex(int Index)
     }
     FGCE.TransparentColorIndex = uint8_t(Index);
     if (FSubImage)
-        FSubImage->FreeBitmap();
+        FSubImage->Changed();
 }
 
 uint32_t TGIFGraphicControlExtension::TransparentColor() const

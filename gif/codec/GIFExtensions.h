@@ -194,7 +194,7 @@ protected:
 
 class TGIFExtensionList : public TGIFList {
 public:
-    explicit TGIFExtensionList(TGIFImage *Image) : TGIFList(Image) {}
+    explicit TGIFExtensionList(TGIFDocument *Image) : TGIFList(Image) {}
     TGIFExtension *GetExtension(int Index) const { return static_cast<TGIFExtension *>(GetItem(Index)); }
     void SetExtension(int Index, TGIFExtension *Extension) { SetItem(Index, Extension); }
     // Reads the extensions up to the next image descriptor or trailer.

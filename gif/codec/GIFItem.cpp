@@ -1,6 +1,6 @@
 #include "GIFItem.h"
 
-#include "gif/GIFImage.h"
+#include "GIFDocument.h"
 
 #include <algorithm>
 

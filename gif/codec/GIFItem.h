@@ -7,16 +7,16 @@
 
 #include <vector>
 
-class TGIFImage;
+class TGIFDocument;
 
 class TGIFItem {
 public:
-    explicit TGIFItem(TGIFImage *Image) : FImage(Image) {}
+    explicit TGIFItem(TGIFDocument *Image) : FImage(Image) {}
     virtual ~TGIFItem() = default;
     TGIFItem(const TGIFItem &) = delete;
     TGIFItem &operator=(const TGIFItem &) = delete;
 
-    TGIFImage *Image() const { return FImage; }
+    TGIFDocument *Image() const { return FImage; }
     virtual TGIFVersion GetVersion() const { return gv87a; }
     // Forwards to the document's Warning with this item as Sender.
     virtual void Warning(TGIFSeverity Severity, const String &Message);
@@ -26,18 +26,18 @@ public:
     void LoadFromFile(const String &FileName);
 
 protected:
-    TGIFImage *FImage;
+    TGIFDocument *FImage;
 };
 
 // An owning list of items. Delete and Clear destroy items; Remove only takes one out.
 class TGIFList {
 public:
-    explicit TGIFList(TGIFImage *Image) : FImage(Image) {}
+    explicit TGIFList(TGIFDocument *Image) : FImage(Image) {}
     virtual ~TGIFList();
     TGIFList(const TGIFList &) = delete;
     TGIFList &operator=(const TGIFList &) = delete;
 
-    TGIFImage *Image() const { return FImage; }
+    TGIFDocument *Image() const { return FImage; }
     int Count() const { return int(FItems.size()); }
     TGIFItem *GetItem(int Index) const;
     // Replaces the item at Index; the old one is destroyed.
@@ -59,6 +59,6 @@ public:
 protected:
     void CheckIndex(int Index) const;
 
-    TGIFImage *FImage;
+    TGIFDocument *FImage;
     std::vector<TGIFItem *> FItems;
 };

@@ -1,7 +1,7 @@
 // Colour table optimisation: sorting one table by use (TGIFColorMap::Optimize) and merging all
 // tables of a document into one global table of the colours actually used
-// (TGIFImage::OptimizeColorMap).
-#include "gif/GIFImage.h"
+// (TGIFDocument::OptimizeColorMap).
+#include "GIFDocument.h"
 
 #include <algorithm>
 #include <array>
@@ -21,7 +21,7 @@ std::vector<TGIFSubImage *> ImagesUsing(TGIFColorMap &Map)
         return Result;
     }
     auto *Global = dynamic_cast<TGIFGlobalColorMap *>(&Map);
-    TGIFImage *Document = Global ? Global->Header()->Image() : nullptr;
+    TGIFDocument *Document = Global ? Global->Header()->Image() : nullptr;
     if (!Document)
         return Result;
     for (int I = 0; I < Document->Images().Count(); ++I) {
@@ -108,7 +108,7 @@ bool DoOptimize(TGIFColorMap &Map)
 bool TGIFColorMap::Optimize()
 {
     if (auto *Global = dynamic_cast<TGIFGlobalColorMap *>(this)) {
-        TGIFImage *Document = Global->Header()->Image();
+        TGIFDocument *Document = Global->Header()->Image();
         if (!Document || Document->Images().Count() == 0)
             return false;
     }
@@ -188,7 +188,7 @@ struct THistogram {
 
 class TColorMapOptimizer {
 public:
-    explicit TColorMapOptimizer(TGIFImage &Document) : FDocument(Document) {}
+    explicit TColorMapOptimizer(TGIFDocument &Document) : FDocument(Document) {}
     void Execute();
 
 private:
@@ -198,7 +198,7 @@ private:
     void ReplaceTables();
     void RemapImages();
 
-    TGIFImage &FDocument;
+    TGIFDocument &FDocument;
     std::vector<std::unique_ptr<THistogram>> FHistograms;
     std::vector<TColorRecord *> FRecords;
     std::vector<TGIFColor> FNewTable;
@@ -325,10 +325,10 @@ void TColorMapOptimizer::Execute()
 
 } // namespace
 
-void TGIFImage::OptimizeColorMap()
+void TGIFDocument::OptimizeColorMap()
 {
     // Painting stops while tables and pixels are rewritten; frames render afresh afterwards.
-    TGIFPaintLock Lock(*this);
+    TGIFRewriteLock Lock(*this);
     TColorMapOptimizer Optimizer(*this);
     Optimizer.Execute();
 }

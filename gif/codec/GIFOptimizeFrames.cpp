@@ -1,6 +1,6 @@
 // Frame-level optimisation of a document: cropping transparent borders, merging repeated pixels
-// into transparency, and cleaning up extensions and disposals (TGIFImage::Optimize).
-#include "gif/GIFImage.h"
+// into transparency, and cleaning up extensions and disposals (TGIFDocument::Optimize).
+#include "GIFDocument.h"
 
 #include <algorithm>
 
@@ -162,7 +162,7 @@ namespace {
 
 class TDocumentOptimizer {
 public:
-    explicit TDocumentOptimizer(TGIFImage &Document) : FDocument(Document), FImages(Document.Images()) {}
+    explicit TDocumentOptimizer(TGIFDocument &Document) : FDocument(Document), FImages(Document.Images()) {}
     void Run(TGIFOptimizeOptions Options, TColorReduction ColorReduction);
 
 private:
@@ -175,7 +175,7 @@ private:
     bool CleanupExtensions();
     bool CleanupFrame(TGIFSubImage &S, bool Single, bool First);
 
-    TGIFImage &FDocument;
+    TGIFDocument &FDocument;
     TGIFImageList &FImages;
     int FSteps = 0;
     int FTotal = 1;
@@ -317,13 +317,13 @@ void TDocumentOptimizer::Run(TGIFOptimizeOptions Options, TColorReduction ColorR
 
 } // namespace
 
-void TGIFImage::Optimize(TGIFOptimizeOptions Options, TColorReduction ColorReduction, TDitherMode DitherMode,
+void TGIFDocument::Optimize(TGIFOptimizeOptions Options, TColorReduction ColorReduction, TDitherMode DitherMode,
                          int ReductionBits)
 {
     if (Empty())
         return;
     // Painting stops while frames are rewritten; frames render afresh afterwards.
-    TGIFPaintLock Lock(*this);
+    TGIFRewriteLock Lock(*this);
     Progress(psStarting, 0, false, sProgressOptimizing);
     try {
         TDocumentOptimizer(*this).Run(Options, ColorReduction);

@@ -1,7 +1,7 @@
 // Reading a GIF stream into the document: tolerant of damage that leaves the document usable
 // (reported as warnings), strict where the structure cannot be followed (GIFException).
 #include "GIFDecoder.h"
-#include "gif/GIFImage.h"
+#include "GIFDocument.h"
 
 #include <cctype>
 #include <memory>
@@ -50,7 +50,7 @@ static bool NextBlockByte(TStream &Stream, uint8_t &B)
     return true;
 }
 
-void TGIFImageList::LoadFromStream(TStream &Stream, TGIFImage *Parent)
+void TGIFImageList::LoadFromStream(TStream &Stream, TGIFDocument *Parent)
 {
     uint8_t B = 0;
     bool HaveByte = NextBlockByte(Stream, B);
@@ -101,8 +101,6 @@ void TGIFSubImage::LoadFromStream(TStream &Stream)
     if (D.PackedFields & 0x80)
         FColorMap.LoadFromStream(Stream, 2 << (D.PackedFields & 0x07));
     Decompress(Stream);
-    if (GIFImageRenderOnLoad)
-        GetBitmap();
 }
 
 void TGIFSubImage::Decompress(TStream &Stream)
@@ -121,16 +119,25 @@ void TGIFTrailer::LoadFromStream(TStream &Stream)
         Warning(gsWarning, sBadTrailer);
 }
 
-void TGIFImage::LoadFromStream(TStream &Stream)
+void TGIFDocument::LoadFromStream(TStream &Stream)
 {
     Progress(psStarting, 0, false, sProgressLoading);
     Clear();
     const int64_t Start = Stream.Position();
+    bool HeaderRead = false;
     try {
         FHeader.LoadFromStream(Stream);
+        HeaderRead = true;
         FImages.LoadFromStream(Stream, this);
         TGIFTrailer Trailer(this);
         Trailer.LoadFromStream(Stream);
+    } catch (const GIFException &E) {
+        // The frame being read had not joined the list yet: its index is the count.
+        const int Frame = HeaderRead ? FImages.Count() : -1;
+        const int64_t Offset = Stream.Position() - Start;
+        Stream.SetPosition(Start);
+        Progress(psEnding, 0, false, sProgressLoading);
+        throw GIFException(E.Message(), Frame, Offset);
     } catch (...) {
         Stream.SetPosition(Start);
         Progress(psEnding, 0, false, sProgressLoading);

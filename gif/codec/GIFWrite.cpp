@@ -1,10 +1,10 @@
 // Writing a document as a GIF stream: header, frames with their extensions, trailer.
 #include "GIFEncoders.h"
-#include "gif/GIFImage.h"
+#include "GIFDocument.h"
 
 void TGIFHeader::Prepare()
 {
-    const TGIFImage *Doc = Image();
+    const TGIFDocument *Doc = Image();
     const int Resolution = Doc ? Doc->ColorResolution() : ColorResolution();
     uint8_t Packed = 0;
     if (FColorMap.Count() > 0)
@@ -89,7 +89,7 @@ void TGIFTrailer::SaveToStream(TStream &Stream)
     Stream.WriteByte(bsTrailer);
 }
 
-void TGIFImage::SaveToStream(TStream &Stream)
+void TGIFDocument::SaveToStream(TStream &Stream)
 {
     Progress(psStarting, 0, false, sProgressSaving);
     try {

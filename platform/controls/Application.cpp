@@ -3,6 +3,8 @@
 #include "ControlsQt.h"
 #include "Forms.h"
 
+#include "platform/graphics/MessageLoop.h"
+
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 
@@ -89,3 +91,18 @@ void TApplication::ShowException(const std::exception &E)
         Text += '.';
     MessageBox(Text, FTitle, MB_OK | MB_ICONSTOP);
 }
+
+// Timers and waits below the controls run on the application's message loop.
+namespace {
+
+class TApplicationLoop final : public TMessageLoop {
+public:
+    void ProcessMessages() override { Application->ProcessMessages(); }
+    bool Terminated() const override { return Application->Terminated(); }
+    void HandleException(TObject *Sender, const std::exception &E) override { Application->HandleException(Sender, E); }
+};
+
+TApplicationLoop ApplicationLoop;
+const bool ApplicationLoopInstalled = (SetMessageLoop(ApplicationLoop), true);
+
+} // namespace

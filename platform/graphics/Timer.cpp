@@ -1,7 +1,7 @@
 #include "Timer.h"
 
-#include "platform/controls/Application.h"
-#include "platform/controls/ControlsQt.h"
+#include "MessageLoop.h"
+#include "QtBridge.h"
 
 #include <QTimer>
 
@@ -55,7 +55,7 @@ void TTimer::UpdateTimer()
         return;
     }
     if (!FTimer) {
-        EnsureGuiApplication();
+        EnsureGraphicsApplication();
         FTimer = std::make_unique<QTimer>();
         FTimer->setTimerType(Qt::PreciseTimer);
         QObject::connect(FTimer.get(), &QTimer::timeout, [this] { Timer(); });
@@ -69,6 +69,6 @@ void TTimer::Timer()
     try {
         FOnTimer(this);
     } catch (const std::exception &E) {
-        Application->HandleException(this, E);
+        MessageLoop().HandleException(this, E);
     }
 }

@@ -24,7 +24,7 @@ public:
     void Loaded() override;
 
 protected:
-    // Runs OnTimer; an exception goes to the application's exception display.
+    // Runs OnTimer; an exception goes to the message loop's exception display (the application's).
     virtual void Timer();
 
 private:

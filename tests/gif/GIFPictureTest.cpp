@@ -26,3 +26,16 @@ TEST(GIFRegistration, ClipboardFormatTravelsAsImageGif)
     EXPECT_GE(CF_GIF(), 0xC000u);
     EXPECT_EQ(ClipboardFormatMime(CF_GIF()), "image/gif");
 }
+
+TEST(GIFImage, SettingsAndDefaults)
+{
+    TGIFImage Image;
+    EXPECT_EQ(Image.DrawOptions().Bits(), 0x060Fu);
+    EXPECT_EQ(Image.ColorReduction, rmNetscape);
+    EXPECT_EQ(Image.ReductionBits(), 8);
+    EXPECT_EQ(Image.DrawBackgroundColor, clNone);
+    for (int Bad : {2, 9})
+        EXPECT_THROW(Image.SetReductionBits(Bad), GIFException) << Bad;
+    Image.SetAnimationSpeed(5000);
+    EXPECT_EQ(Image.AnimationSpeed(), 1000);
+}
