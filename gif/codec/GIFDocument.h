@@ -134,9 +134,9 @@ private:
     TGIFGraphicControlExtension *FGCE = nullptr;
 };
 
-class TGIFDocumentList : public TGIFList {
+class TGIFImageList : public TGIFList {
 public:
-    explicit TGIFDocumentList(TGIFDocument *Image) : TGIFList(Image) {}
+    explicit TGIFImageList(TGIFDocument *Image) : TGIFList(Image) {}
     TGIFSubImage *GetImage(int Index) const { return static_cast<TGIFSubImage *>(GetItem(Index)); }
     void SetImage(int Index, TGIFSubImage *SubImage) { SetItem(Index, SubImage); }
     void SaveToStream(TStream &Stream) override;

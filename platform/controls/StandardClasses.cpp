@@ -1,7 +1,9 @@
 // Every class of the platform that form streams and the palette create by name, registered
 // explicitly. Each class also registers itself where it is defined, but in a static library an
 // object file nobody refers to is left out of the program, and its classes with it; this list
-// refers to all of them, and the class lookup runs it before its first answer.
+// refers to all of them, and the class lookup runs it before its first answer. The controls
+// library's link option names PlakoraStandardClasses, so every program that links the controls
+// links this file.
 #include "Buttons.h"
 #include "ComCtrls.h"
 #include "Dialogs.h"
@@ -48,3 +50,5 @@ void RegisterStandardClasses()
     }();
     (void)Done;
 }
+
+extern "C" const bool PlakoraStandardClasses = (AddClassRegistrar(&RegisterStandardClasses), true);

@@ -3,6 +3,7 @@
 #include "Classes.h"
 
 #include <map>
+#include <vector>
 
 String TEnumInfo::Name(int64_t Ordinal) const
 {
@@ -107,12 +108,25 @@ void UnRegisterClass(const TClassInfo &Class)
         Registry().erase(It);
 }
 
-// StandardClasses.cpp: makes sure the platform's own classes are in the registry.
-void RegisterStandardClasses();
+namespace {
+
+std::vector<void (*)()> &Registrars()
+{
+    static std::vector<void (*)()> List;
+    return List;
+}
+
+} // namespace
+
+void AddClassRegistrar(void (*Registrar)())
+{
+    Registrars().push_back(Registrar);
+}
 
 const TClassInfo *GetClass(std::string_view Name)
 {
-    RegisterStandardClasses();
+    for (void (*Registrar)() : Registrars())
+        Registrar();
     auto It = Registry().find(String(Name));
     return It == Registry().end() ? nullptr : It->second;
 }

@@ -169,3 +169,7 @@ void RegisterClass(const TClassInfo &Class);
 void UnRegisterClass(const TClassInfo &Class);
 const TClassInfo *GetClass(std::string_view Name);  // null when not registered
 const TClassInfo &FindClass(std::string_view Name); // EClassNotFound "Class X not found"
+// A library whose classes form streams create by name adds a function that registers them all;
+// the class lookup runs it before it answers. (Each class also registers itself where it is
+// defined, but a static library leaves out the object files nobody refers to.)
+void AddClassRegistrar(void (*Registrar)());

@@ -263,7 +263,8 @@ TEST(GIFReaderStream, FailedLoadRestoresThePositionAndKeepsEarlierFrames)
 }
 
 // A reading error names the frame being read (-1 before the first) and the byte offset, from the
-// start of the GIF data, where the reader stopped.
+// start of the GIF data, where the reader stopped: at the end of cut data, at the start of a block
+// it cannot read.
 TEST(GIFReaderStream, ErrorsTellTheFrameAndOffset)
 {
     struct TCase {
@@ -278,8 +279,8 @@ TEST(GIFReaderStream, ErrorsTellTheFrameAndOffset)
     Append(Prefixed, SecondFrameBad);
     const TCase Cases[] = {
         {"cut_header", Cut(FileWith(NoBlocks), 10), -1, 10},
-        {"first_frame", FileWith({0x21, 0x77, 0}), 0, 13 + 12 + 2},
-        {"second_frame", SecondFrameBad, 1, int64_t(SecondFrameBad.size()) - 1},
+        {"first_frame", FileWith({0x21, 0x77, 0}), 0, 13 + 12},
+        {"second_frame", SecondFrameBad, 1, int64_t(SecondFrameBad.size()) - 3},
     };
     for (const TCase &C : Cases) {
         TGIFDocument Image;
@@ -301,7 +302,7 @@ TEST(GIFReaderStream, ErrorsTellTheFrameAndOffset)
         ADD_FAILURE() << "no error";
     } catch (const GIFException &E) {
         EXPECT_EQ(E.Frame(), 1);
-        EXPECT_EQ(E.Offset(), int64_t(SecondFrameBad.size()) - 1);
+        EXPECT_EQ(E.Offset(), int64_t(SecondFrameBad.size()) - 3);
         EXPECT_EQ(E.Message(), sUnknownExtension);
     }
 }
