@@ -3,6 +3,7 @@
 #include "CliCommand.h"
 
 #include "gif/FramePipeline.h"
+#include "gif/GIFImage.h"
 
 #include "platform/graphics/Picture.h"
 

@@ -3,7 +3,7 @@
 // and is shown over the first. Used by the designer's Create and by plakora-cli encode.
 #pragma once
 
-#include "gif/codec/GIFDocument.h"
+#include "GIFImage.h"
 
 #include "platform/graphics/Bitmap.h"
 
