@@ -1,6 +1,8 @@
 // Adding platform bitmaps as frames.
 #include "GIFTestUtil.h"
 
+#include "gif/GIFImage.h"
+
 #include "platform/graphics/Bitmap.h"
 
 #include <gtest/gtest.h>
