@@ -2,8 +2,8 @@
 
 #include "WebAddresses.h"
 
-#include "platform/Canvas.h"
-#include "platform/Shell.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/controls/Shell.h"
 #include "richview/RVHelpTexts.h"
 #include "richview/RichView.h"
 

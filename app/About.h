@@ -2,10 +2,10 @@
 // at its top scroll to the topics, the last link opens the product page, Ok or Escape closes it.
 #pragma once
 
-#include "platform/Bitmap.h"
-#include "platform/ExtCtrls.h"
-#include "platform/Forms.h"
-#include "platform/StdCtrls.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/controls/ExtCtrls.h"
+#include "platform/controls/Forms.h"
+#include "platform/controls/StdCtrls.h"
 #include "richview/RVLayout.h"
 #include "richview/RVStyle.h"
 

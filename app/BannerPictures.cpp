@@ -1,8 +1,8 @@
 #include "BannerPictures.h"
 
 #include "gif/GIFImage.h"
-#include "platform/ExtCtrls.h"
-#include "platform/Picture.h"
+#include "platform/controls/ExtCtrls.h"
+#include "platform/graphics/Picture.h"
 
 #include <algorithm>
 #include <climits>

@@ -3,7 +3,7 @@
 // would show it then, so the same project always gives the same banner.
 #pragma once
 
-#include "platform/SysUtils.h"
+#include "platform/core/SysUtils.h"
 
 #include <vector>
 

@@ -2,8 +2,8 @@
 
 #include "components/KvRegister.h"
 #include "design/DesignState.h"
-#include "platform/Clipboard.h"
-#include "platform/Properties.h"
+#include "platform/graphics/Clipboard.h"
+#include "platform/core/Properties.h"
 
 #include <memory>
 

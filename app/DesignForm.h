@@ -4,7 +4,7 @@
 #pragma once
 
 #include "design/DreamDesigner.h"
-#include "platform/Forms.h"
+#include "platform/controls/Forms.h"
 
 #include <functional>
 

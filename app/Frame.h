@@ -1,7 +1,7 @@
 // One animation frame: the banner form's state as the designer wrote it, and its display time.
 #pragma once
 
-#include "platform/Streams.h"
+#include "platform/core/Streams.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 // A frame's display time as the period editor shows and takes it: seconds with two decimals.
 #pragma once
 
-#include "platform/SysUtils.h"
+#include "platform/core/SysUtils.h"
 
 #include <cstdint>
 

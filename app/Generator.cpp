@@ -4,7 +4,7 @@
 
 #include "design/DreamDesigner.h"
 #include "gif/FramePipeline.h"
-#include "platform/Forms.h"
+#include "platform/controls/Forms.h"
 #include "script/Scripter.h"
 
 #include <algorithm>

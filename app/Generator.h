@@ -9,7 +9,7 @@
 
 #include "BannerPictures.h"
 
-#include "platform/SysUtils.h"
+#include "platform/core/SysUtils.h"
 
 #include <functional>
 #include <memory>

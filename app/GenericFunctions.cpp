@@ -2,9 +2,9 @@
 
 #include "WebAddresses.h"
 
-#include "platform/ProgramDirectory.h"
-#include "platform/Shell.h"
-#include "platform/WindowDC.h"
+#include "platform/core/ProgramDirectory.h"
+#include "platform/controls/Shell.h"
+#include "platform/controls/WindowDC.h"
 
 #include <cstdarg>
 #include <cstdio>

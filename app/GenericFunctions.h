@@ -9,8 +9,8 @@
 // is on.
 #pragma once
 
-#include "platform/ExtCtrls.h"
-#include "platform/Graphics.h"
+#include "platform/controls/ExtCtrls.h"
+#include "platform/graphics/Graphics.h"
 
 #include "tsad.h"
 

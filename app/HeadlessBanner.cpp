@@ -3,8 +3,9 @@
 #include "DesignForm.h"
 #include "FramePeriod.h"
 
-#include "platform/Application.h"
-#include "platform/StringList.h"
+#include "platform/controls/Application.h"
+#include "platform/core/StringList.h"
+#include "platform/controls/DialogsHandler.h"
 #include "script/Scripter.h"
 
 THeadlessBanner::THeadlessBanner()

@@ -7,9 +7,9 @@
 
 #include "design/DreamDesigner.h"
 #include "design/PropEditor.h"
-#include "platform/Application.h"
-#include "platform/DCMemo.h"
-#include "platform/SyntaxParser.h"
+#include "platform/controls/Application.h"
+#include "platform/editor/DCMemo.h"
+#include "platform/editor/SyntaxParser.h"
 
 void PlakoraMessage(const String &Text)
 {

@@ -13,13 +13,13 @@
 #include "FrameSwitch.h"
 #include "Generator.h"
 
-#include "platform/ComCtrls.h"
-#include "platform/Dialogs.h"
-#include "platform/ExtCtrls.h"
-#include "platform/Forms.h"
-#include "platform/Menus.h"
-#include "platform/StdCtrls.h"
-#include "platform/Timer.h"
+#include "platform/controls/ComCtrls.h"
+#include "platform/controls/Dialogs.h"
+#include "platform/controls/ExtCtrls.h"
+#include "platform/controls/Forms.h"
+#include "platform/controls/Menus.h"
+#include "platform/controls/StdCtrls.h"
+#include "platform/graphics/Timer.h"
 #include "richview/RVStyle.h"
 
 #include <memory>

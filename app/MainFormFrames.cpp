@@ -9,7 +9,7 @@
 #include "ProjectFile.h"
 
 #include "design/DreamDesigner.h"
-#include "platform/Application.h"
+#include "platform/controls/Application.h"
 
 TFrame *TMainForm::FrameOf(const TTreeNode *Node)
 {

@@ -6,7 +6,7 @@
 #include "Frame.h"
 
 #include "design/DreamDesigner.h"
-#include "platform/Application.h"
+#include "platform/controls/Application.h"
 #include "script/Scripter.h"
 
 int TMainGeneratorLink::FrameCount()

@@ -6,7 +6,7 @@
 #include "ScriptSettings.h"
 
 #include "design/PropEditor.h"
-#include "platform/DCMemo.h"
+#include "platform/editor/DCMemo.h"
 #include "richview/RVHelpTexts.h"
 #include "richview/RichView.h"
 #include "script/Scripter.h"

@@ -8,7 +8,8 @@
 
 #include "design/DreamDesigner.h"
 #include "design/PropEditor.h"
-#include "platform/DCMemo.h"
+#include "platform/editor/DCMemo.h"
+#include "script/highlighters/SyntaxParsers.h"
 #include "script/highlighters/SyntaxParsers.h"
 
 #include <array>

@@ -8,8 +8,8 @@
 #include "FramePeriod.h"
 #include "WebAddresses.h"
 
-#include "platform/Application.h"
-#include "platform/Shell.h"
+#include "platform/controls/Application.h"
+#include "platform/controls/Shell.h"
 #include "richview/RVHelpTexts.h"
 
 // ---- playback ----------------------------------------------------------------------------------------

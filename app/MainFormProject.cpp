@@ -8,7 +8,7 @@
 #include "ProjectFile.h"
 
 #include "design/DreamDesigner.h"
-#include "platform/DCMemo.h"
+#include "platform/editor/DCMemo.h"
 
 String TMainForm::ScriptText() const
 {

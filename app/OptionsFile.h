@@ -2,7 +2,7 @@
 // 32-bit little-endian length, then that many bytes), nothing else.
 #pragma once
 
-#include "platform/Streams.h"
+#include "platform/core/Streams.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "ProjectText.h"
 
-#include "platform/ObjectText.h"
+#include "platform/core/ObjectText.h"
 
 #include <cctype>
 

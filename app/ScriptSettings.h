@@ -5,7 +5,7 @@
 // They are kept outside the options file, whose layout is fixed.
 #pragma once
 
-#include "platform/SysUtils.h"
+#include "platform/core/SysUtils.h"
 
 #include <cstdint>
 

@@ -2,9 +2,9 @@
 #include "Sponsor.h"
 
 #include "MainForm.h"
-#include "platform/SafeFile.h"
+#include "platform/core/SafeFile.h"
 
-#include "platform/Shell.h"
+#include "platform/controls/Shell.h"
 #include "richview/RichView.h"
 #include "slot/FileReplace.h"
 #include "slot/SlotRecord.h"

@@ -2,7 +2,7 @@
 // directory, the sponsor files kept in the working directory, and the lines of the sponsor page.
 #pragma once
 
-#include "platform/SysUtils.h"
+#include "platform/core/SysUtils.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "WebAddresses.h"
 
-#include "platform/ProgramDirectory.h"
-#include "platform/Streams.h"
+#include "platform/core/ProgramDirectory.h"
+#include "platform/core/Streams.h"
 
 #include <cstdlib>
 

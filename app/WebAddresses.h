@@ -5,7 +5,7 @@
 // section with the keys HelpSite and ProductPage.
 #pragma once
 
-#include "platform/SysUtils.h"
+#include "platform/core/SysUtils.h"
 
 #include <functional>
 #include <vector>

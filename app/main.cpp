@@ -4,7 +4,7 @@
 #include "DesignForm.h"
 #include "MainForm.h"
 
-#include "platform/Application.h"
+#include "platform/controls/Application.h"
 
 int main()
 {

@@ -1,8 +1,8 @@
 // LZW encoding and decoding of the same index data with our codec and with giflib: throughput of
 // both and their ratio (ours / giflib; above 1 means ours is faster).
-#include "gif/GIFDecoder.h"
-#include "gif/GIFEncoders.h"
-#include "gif/GIFImage.h"
+#include "gif/codec/GIFDecoder.h"
+#include "gif/codec/GIFEncoders.h"
+#include "gif/codec/GIFDocument.h"
 
 #include <gif_lib.h>
 

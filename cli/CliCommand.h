@@ -13,6 +13,8 @@ struct CliCommand {
     // 2 on wrong usage.
     int (*Run)(const std::vector<std::string> &Args);
     std::string Details = {}; // further lines for "plakora-cli NAME --help"
+    // The command answers its own help: "help NAME" and "--help" go to Run as "--help".
+    bool OwnHelp = false;
 };
 
 const std::vector<CliCommand> &CliCommands();

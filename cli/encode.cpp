@@ -3,8 +3,9 @@
 #include "CliCommand.h"
 
 #include "gif/FramePipeline.h"
+#include "gif/GIFImage.h"
 
-#include "platform/Picture.h"
+#include "platform/graphics/Picture.h"
 
 #include <cstdio>
 #include <iostream>

@@ -1,7 +1,7 @@
 // plakora-cli form2text: a binary form stream (with or without form-resource header) as text.
 #include "CliCommand.h"
 
-#include "platform/ObjectText.h"
+#include "platform/core/ObjectText.h"
 
 #include <iostream>
 #include <iterator>

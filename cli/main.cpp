@@ -1,8 +1,8 @@
 // plakora-cli: the program's library code without a window.
 #include "CliCommand.h"
 
-#include "platform/Streams.h"
-#include "platform/SysUtils.h"
+#include "platform/core/Streams.h"
+#include "platform/core/SysUtils.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -89,6 +89,8 @@ int main(int argc, char **argv)
         if (Args.size() < 2)
             return Help();
         const CliCommand *C = FindCommand(Args[1]);
+        if (C && C->OwnHelp)
+            return C->Run({"--help"});
         return C ? CommandHelp(*C) : UnknownCommand(Args[1]);
     }
     const CliCommand *C = FindCommand(Args[0]);
@@ -96,7 +98,7 @@ int main(int argc, char **argv)
         return UnknownCommand(Args[0]);
     const std::vector<std::string> CommandArgs(Args.begin() + 1, Args.end());
     for (const std::string &A : CommandArgs)
-        if (A == "--help" || A == "-h")
+        if ((A == "--help" || A == "-h") && !C->OwnHelp)
             return CommandHelp(*C);
     try {
         return C->Run(CommandArgs);

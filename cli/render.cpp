@@ -4,9 +4,12 @@
 
 #include "app/HeadlessBanner.h"
 #include "app/ScriptSettings.h"
-#include "platform/Bitmap.h"
-#include "platform/DialogsHandler.h"
-#include "platform/Picture.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/controls/DialogsHandler.h"
+#include "platform/graphics/Picture.h"
+#include "app/DesignForm.h"
+#include "app/MainForm.h"
+#include "platform/controls/Application.h"
 #include "script/Scripter.h"
 
 #include <cstdio>

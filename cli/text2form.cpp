@@ -1,7 +1,7 @@
 // plakora-cli text2form: the text form of a component stream to binary.
 #include "CliCommand.h"
 
-#include "platform/ObjectText.h"
+#include "platform/core/ObjectText.h"
 
 #include <iostream>
 

@@ -1,7 +1,7 @@
 #include "DIBAccess.h"
 
-#include "platform/Graphics.h"
-#include "platform/Picture.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/Picture.h"
 
 #include <algorithm>
 

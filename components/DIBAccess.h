@@ -4,7 +4,7 @@
 // and written on the bitmap directly.
 #pragma once
 
-#include "platform/ExtCtrls.h"
+#include "platform/controls/ExtCtrls.h"
 
 #include <cstdint>
 #include <vector>

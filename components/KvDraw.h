@@ -2,7 +2,7 @@
 // with an accelerator ("&x" shows x underlined, "&&" a single "&").
 #pragma once
 
-#include "platform/Canvas.h"
+#include "platform/graphics/Canvas.h"
 
 // Edge kinds and the sides drawn.
 enum : unsigned {

@@ -2,8 +2,8 @@
 
 #include "KvDraw.h"
 
-#include "platform/Canvas.h"
-#include "platform/Graphics.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Graphics.h"
 
 #include <algorithm>
 #include <limits>

@@ -8,9 +8,9 @@
 // side, dark on the other.
 #pragma once
 
-#include "platform/Bitmap.h"
-#include "platform/Buttons.h"
-#include "platform/ImgList.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/controls/Buttons.h"
+#include "platform/controls/ImgList.h"
 
 #include <cstdint>
 #include <memory>

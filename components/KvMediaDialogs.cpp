@@ -1,9 +1,9 @@
 #include "KvMediaDialogs.h"
 
-#include "platform/Application.h"
-#include "platform/Buttons.h"
-#include "platform/Canvas.h"
-#include "platform/Picture.h"
+#include "platform/controls/Application.h"
+#include "platform/controls/Buttons.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Picture.h"
 
 #include <fcntl.h>
 #include <fstream>

@@ -4,13 +4,13 @@
 // Preview" opens a video in a resizable window of its own.
 #pragma once
 
-#include "platform/Dialogs.h"
-#include "platform/DialogsPreview.h"
-#include "platform/ExtCtrls.h"
-#include "platform/Forms.h"
-#include "platform/MediaPlayer.h"
-#include "platform/StdCtrls.h"
-#include "platform/Timer.h"
+#include "platform/controls/Dialogs.h"
+#include "platform/controls/DialogsPreview.h"
+#include "platform/controls/ExtCtrls.h"
+#include "platform/controls/Forms.h"
+#include "platform/controls/MediaPlayer.h"
+#include "platform/controls/StdCtrls.h"
+#include "platform/graphics/Timer.h"
 
 #include <filesystem>
 #include <memory>

@@ -3,7 +3,7 @@
 // it. All hook components share one pair of hooks on the platform's message dispatch.
 #pragma once
 
-#include "platform/Controls.h"
+#include "platform/controls/Controls.h"
 
 using TKvMessageEvent = TEvent<TObject *, TMessage &>;
 using TKvAnyMessageEvent = TEvent<TObject *, HWND, TMessage &>;

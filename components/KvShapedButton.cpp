@@ -2,9 +2,9 @@
 
 #include "KvDraw.h"
 
-#include "platform/Forms.h"
-#include "platform/MenusNoReplay.h"
-#include "platform/Mouse.h"
+#include "platform/controls/Forms.h"
+#include "platform/controls/MenusNoReplay.h"
+#include "platform/controls/Mouse.h"
 
 #include <algorithm>
 #include <cctype>

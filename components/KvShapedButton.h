@@ -11,9 +11,9 @@
 #include "KvGlyph.h"
 #include "KvWave.h"
 
-#include "platform/Controls.h"
-#include "platform/Menus.h"
-#include "platform/Timer.h"
+#include "platform/controls/Controls.h"
+#include "platform/controls/Menus.h"
+#include "platform/graphics/Timer.h"
 
 #include <memory>
 #include <vector>

@@ -3,8 +3,8 @@
 #include "KvDraw.h"
 #include "KvShapedButton.h"
 
-#include "platform/Graphics.h"
-#include "platform/ParentImage.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/controls/ParentImage.h"
 
 #include <cstring>
 

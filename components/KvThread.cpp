@@ -1,6 +1,6 @@
 #include "KvThread.h"
 
-#include "platform/Application.h"
+#include "platform/controls/Application.h"
 
 #include <algorithm>
 

@@ -5,8 +5,8 @@
 // events for them. Everything but OnExecute runs on the main thread.
 #pragma once
 
-#include "platform/Thread.h"
-#include "platform/Timer.h"
+#include "platform/controls/Thread.h"
+#include "platform/graphics/Timer.h"
 
 #include <vector>
 

@@ -2,9 +2,9 @@
 
 #include "KvMediaDialogs.h"
 
-#include "platform/Application.h"
-#include "platform/Filer.h"
-#include "platform/Streams.h"
+#include "platform/controls/Application.h"
+#include "platform/core/Filer.h"
+#include "platform/core/Streams.h"
 
 #include <cstring>
 #include <filesystem>

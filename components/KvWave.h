@@ -3,9 +3,9 @@
 // of a wave file on disk. Sounds play in the background, one at a time.
 #pragma once
 
-#include "platform/Classes.h"
-#include "platform/MediaPlayer.h"
-#include "platform/Properties.h"
+#include "platform/core/Classes.h"
+#include "platform/controls/MediaPlayer.h"
+#include "platform/core/Properties.h"
 
 #include <cstdint>
 #include <vector>

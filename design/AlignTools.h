@@ -7,7 +7,7 @@
 // undo step only for a real change.
 #pragma once
 
-#include "platform/Controls.h"
+#include "platform/controls/Controls.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 // The align palette window and its picture buttons.
 #include "AlignToolsPalette.h"
 
-#include "platform/Canvas.h"
+#include "platform/graphics/Canvas.h"
 
 namespace {
 

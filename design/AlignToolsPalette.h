@@ -8,7 +8,7 @@
 
 #include "AlignTools.h"
 
-#include "platform/Forms.h"
+#include "platform/controls/Forms.h"
 
 #include <functional>
 

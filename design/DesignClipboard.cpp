@@ -1,9 +1,9 @@
 #include "DesignClipboard.h"
 
 #include "DreamDesigner.h"
-#include "platform/Filer.h"
-#include "platform/ObjectText.h"
-#include "platform/TextBytes.h"
+#include "platform/core/Filer.h"
+#include "platform/core/ObjectText.h"
+#include "platform/core/TextBytes.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // after the other, as plain text.
 #pragma once
 
-#include "platform/Classes.h"
+#include "platform/core/Classes.h"
 
 #include <vector>
 

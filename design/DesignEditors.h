@@ -3,8 +3,8 @@
 // editor for a component class (run when the component is double-clicked on the designed form).
 #pragma once
 
-#include "platform/Classes.h"
-#include "platform/Properties.h"
+#include "platform/core/Classes.h"
+#include "platform/core/Properties.h"
 
 #include <functional>
 

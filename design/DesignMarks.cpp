@@ -1,7 +1,7 @@
 #include "DesignMarks.h"
 
-#include "platform/Canvas.h"
-#include "platform/Properties.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/core/Properties.h"
 
 PLAKORA_PUBLISH(TDesignMark, P) {}
 

@@ -4,7 +4,7 @@
 // are destroyed when the designer is switched off, so a capture of the form never shows them.
 #pragma once
 
-#include "platform/Controls.h"
+#include "platform/controls/Controls.h"
 
 class TDreamDesigner;
 

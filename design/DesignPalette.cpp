@@ -1,7 +1,7 @@
 #include "DesignPalette.h"
 
 #include "DreamDesigner.h"
-#include "platform/Forms.h"
+#include "platform/controls/Forms.h"
 
 #include <algorithm>
 #include <set>

@@ -2,7 +2,7 @@
 // each offering the registered component classes that belong there and are not hidden.
 #pragma once
 
-#include "platform/SysUtils.h"
+#include "platform/core/SysUtils.h"
 
 #include <vector>
 

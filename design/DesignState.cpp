@@ -1,7 +1,7 @@
 #include "DesignState.h"
 
-#include "platform/Controls.h"
-#include "platform/Properties.h"
+#include "platform/controls/Controls.h"
+#include "platform/core/Properties.h"
 
 void GetFormChildren(TComponent *Form, const TGetChildProc &Proc, TComponent *Root)
 {

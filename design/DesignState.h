@@ -2,7 +2,7 @@
 // written for them, and how a state is put back onto the live form.
 #pragma once
 
-#include "platform/Classes.h"
+#include "platform/core/Classes.h"
 
 #include <functional>
 

@@ -2,7 +2,7 @@
 
 #include "DesignMarks.h"
 #include "DreamDesigner.h"
-#include "platform/Forms.h"
+#include "platform/controls/Forms.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 // reaches it while inactive, through the form's message chain.
 #pragma once
 
-#include "platform/Controls.h"
+#include "platform/controls/Controls.h"
 
 #include <memory>
 #include <vector>

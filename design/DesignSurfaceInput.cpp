@@ -4,7 +4,7 @@
 
 #include "DesignEditors.h"
 #include "DreamDesigner.h"
-#include "platform/Forms.h"
+#include "platform/controls/Forms.h"
 
 #include <algorithm>
 #include <climits>

@@ -2,7 +2,7 @@
 // change (the form stream against the fresh form, so it is small) and the names then selected.
 #pragma once
 
-#include "platform/SysUtils.h"
+#include "platform/core/SysUtils.h"
 
 #include <deque>
 #include <vector>

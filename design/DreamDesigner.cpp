@@ -6,10 +6,10 @@
 #include "DesignState.h"
 #include "DesignSurface.h"
 #include "DesignUndo.h"
-#include "platform/Clipboard.h"
-#include "platform/Filer.h"
-#include "platform/Forms.h"
-#include "platform/Properties.h"
+#include "platform/graphics/Clipboard.h"
+#include "platform/core/Filer.h"
+#include "platform/controls/Forms.h"
+#include "platform/core/Properties.h"
 
 #include <algorithm>
 

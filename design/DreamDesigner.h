@@ -7,8 +7,8 @@
 // palette, not selected, not copied, and streams only as the inherited component of the form.
 #pragma once
 
-#include "platform/Controls.h"
-#include "platform/StringList.h"
+#include "platform/controls/Controls.h"
+#include "platform/core/StringList.h"
 
 #include <functional>
 #include <memory>

@@ -6,11 +6,11 @@
 #include "InspectorEditors.h"
 #include "PropEditor.h"
 
-#include "platform/Application.h"
-#include "platform/Canvas.h"
-#include "platform/GraphicsTools.h"
-#include "platform/Picture.h"
-#include "platform/StringList.h"
+#include "platform/controls/Application.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/GraphicsTools.h"
+#include "platform/graphics/Picture.h"
+#include "platform/core/StringList.h"
 
 #include <algorithm>
 

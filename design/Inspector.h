@@ -18,8 +18,8 @@
 #include "InspectorModel.h"
 #include "PropEditorField.h"
 
-#include "platform/ExtCtrls.h"
-#include "platform/Forms.h"
+#include "platform/controls/ExtCtrls.h"
+#include "platform/controls/Forms.h"
 
 class TInspector : public TForm {
     PLAKORA_CLASS(TInspector, TForm)

@@ -1,9 +1,9 @@
 // The inspector's dialog editors.
 #include "InspectorEditors.h"
 
-#include "platform/Dialogs.h"
-#include "platform/GraphicsTools.h"
-#include "platform/Picture.h"
+#include "platform/controls/Dialogs.h"
+#include "platform/graphics/GraphicsTools.h"
+#include "platform/graphics/Picture.h"
 
 bool ChooseColor(TColor &Color)
 {

@@ -3,8 +3,8 @@
 // string list editor through a replaceable runner, so tests answer them.
 #pragma once
 
-#include "platform/Forms.h"
-#include "platform/StdCtrls.h"
+#include "platform/controls/Forms.h"
+#include "platform/controls/StdCtrls.h"
 
 #include <functional>
 

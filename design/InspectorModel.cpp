@@ -4,9 +4,9 @@
 #include "DesignEditors.h"
 #include "PropEditor.h"
 
-#include "platform/GraphicsTools.h"
-#include "platform/Picture.h"
-#include "platform/StringList.h"
+#include "platform/graphics/GraphicsTools.h"
+#include "platform/graphics/Picture.h"
+#include "platform/core/StringList.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // expanded on demand, their values as text, and edits that change every inspected object or none.
 #pragma once
 
-#include "platform/Properties.h"
+#include "platform/core/Properties.h"
 
 #include <functional>
 #include <set>

@@ -1,8 +1,8 @@
 #include "PaletteWindow.h"
 
 #include "DreamDesigner.h"
-#include "platform/ComCtrls.h"
-#include "platform/Properties.h"
+#include "platform/controls/ComCtrls.h"
+#include "platform/core/Properties.h"
 
 #include <algorithm>
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "DesignPalette.h"
-#include "platform/Forms.h"
-#include "platform/Buttons.h"
+#include "platform/controls/Forms.h"
+#include "platform/controls/Buttons.h"
 
 class TDreamDesigner;
 class TPageControl;

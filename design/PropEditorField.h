@@ -4,7 +4,7 @@
 // and on leaving the field. Escape shows the value again.
 #pragma once
 
-#include "platform/StdCtrls.h"
+#include "platform/controls/StdCtrls.h"
 
 #include <functional>
 #include <vector>

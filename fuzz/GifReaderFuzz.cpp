@@ -1,13 +1,13 @@
 // The GIF reader on arbitrary bytes: it must load the data or raise GIFException, never crash,
 // hang or fail otherwise. What it loaded must survive a write and a second read unchanged.
-#include "gif/GIFImage.h"
+#include "gif/codec/GIFDocument.h"
 
 #include <cstdlib>
 #include <vector>
 
 namespace {
 
-std::vector<std::vector<uint8_t>> FramePixels(TGIFImage &Image)
+std::vector<std::vector<uint8_t>> FramePixels(TGIFDocument &Image)
 {
     std::vector<std::vector<uint8_t>> Frames;
     for (int I = 0; I < Image.Images().Count(); ++I) {
@@ -22,7 +22,7 @@ std::vector<std::vector<uint8_t>> FramePixels(TGIFImage &Image)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
 {
-    TGIFImage Image;
+    TGIFDocument Image;
     Image.PixelMemoryLimit = 4 << 20; // keeps each run short under the sanitizers
     TBytesStream Input(Data, int64_t(Size));
     TMemoryStream Written;
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
     } catch (const GIFException &) {
         return 0;
     }
-    TGIFImage Again;
+    TGIFDocument Again;
     Written.SetPosition(0);
     Again.LoadFromStream(Written); // anything raised here is a fault
     if (FramePixels(Again) != FramePixels(Image))

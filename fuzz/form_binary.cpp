@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the form-stream reader: as text conversion, and read into a root of
 // test classes. Any exception other than the reader's own errors, and any crash, is a finding.
-#include "platform/Filer.h"
-#include "platform/ObjectText.h"
+#include "platform/core/Filer.h"
+#include "platform/core/ObjectText.h"
 #include "tests/platform/Fixtures.h"
 
 #include <cstdint>

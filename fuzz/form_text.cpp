@@ -1,5 +1,5 @@
 // Feeds arbitrary text to the text form parser, and what it accepts back through the converter.
-#include "platform/ObjectText.h"
+#include "platform/core/ObjectText.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "ColorReductionBitmap.h"
 
-#include "GIFTypes.h"
-#include "Quantize.h"
+#include "gif/codec/GIFTypes.h"
+#include "gif/codec/Quantize.h"
 
 #include <cstring>
 #include <new>

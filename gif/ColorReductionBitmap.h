@@ -2,9 +2,9 @@
 // device-independent bitmap reader and writer.
 #pragma once
 
-#include "ColorReduction.h"
+#include "gif/codec/ColorReduction.h"
 
-#include "platform/Bitmap.h"
+#include "platform/graphics/Bitmap.h"
 
 #include <memory>
 

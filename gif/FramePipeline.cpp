@@ -1,12 +1,14 @@
 #include "FramePipeline.h"
 
+#include "GIFBitmap.h"
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
 
-TGIFSubImage *AddGifFrame(TGIFImage &Gif, TBitmap &Image, bool Transparent, TDisposalMethod Disposal, int Period)
+TGIFSubImage *AddGifFrame(TGIFDocument &Gif, TBitmap &Image, bool Transparent, TDisposalMethod Disposal, int Period)
 {
-    const int Index = Gif.Add(Image);
+    const int Index = AddGraphicFrame(Gif, Image);
     TGIFSubImage *S = Gif.Images().GetImage(Index);
     if (Index == 0) {
         auto *Loop = new TGIFAppExtNSLoop(S);

@@ -5,7 +5,7 @@
 
 #include "GIFImage.h"
 
-#include "platform/Bitmap.h"
+#include "platform/graphics/Bitmap.h"
 
 #include <memory>
 #include <vector>
@@ -17,7 +17,7 @@ constexpr TColor KeyColor = 0x345678;
 // then a graphic control extension with the delay Period div 10, the disposal and, when
 // Transparent, the index of the sub-image's pixel (0, 0) as transparent index. Answers the new
 // sub-image.
-TGIFSubImage *AddGifFrame(TGIFImage &Gif, TBitmap &Image, bool Transparent, TDisposalMethod Disposal, int Period);
+TGIFSubImage *AddGifFrame(TGIFDocument &Gif, TBitmap &Image, bool Transparent, TDisposalMethod Disposal, int Period);
 
 // Which pixels of a frame repeat the first image: one byte per pixel (1 = same), rows top to bottom.
 using TSameMask = std::vector<uint8_t>;
@@ -34,7 +34,7 @@ void MakeRepeatsTransparent(TGIFSubImage &S, const TSameMask &Same);
 
 class TFramePipeline {
 public:
-    explicit TFramePipeline(TGIFImage &Gif) : FGif(Gif) {}
+    explicit TFramePipeline(TGIFDocument &Gif) : FGif(Gif) {}
 
     // Adds the next frame (Period in milliseconds). A later frame's image becomes its difference
     // image; an empty image raises GIFException "Image is empty".
@@ -44,7 +44,7 @@ public:
     int FrameCount() const { return FFrames; }
 
 private:
-    TGIFImage &FGif;
+    TGIFDocument &FGif;
     std::unique_ptr<TBitmap> FFirstImage;
     int FFrames = 0;
 };

@@ -1,9 +1,10 @@
 // The document's edge to platform graphics: adding a bitmap (or any graphic that converts to one)
 // as a frame. Bitmaps of 1, 4 and 8 bits keep their palette; others go through colour reduction.
-#include "ColorReduction.h"
-#include "GIFImage.h"
+#include "GIFBitmap.h"
 
-#include "platform/Bitmap.h"
+#include "gif/codec/ColorReduction.h"
+
+#include "platform/graphics/Bitmap.h"
 
 #include <cstring>
 #include <memory>
@@ -117,7 +118,7 @@ namespace {
 // A true-colour bitmap reduced with the document's settings, straight from its rows: the indexes
 // and the palette padded with black to 256 entries, as a device-independent bitmap's colour table
 // holds them. Raises "Invalid reduction method" when the settings give no result.
-TIndexedImage ReduceBitmap(const TBitmap &Source, const TGIFImage *Doc)
+TIndexedImage ReduceBitmap(const TBitmap &Source, const TGIFDocument *Doc)
 {
     std::unique_ptr<TBitmap> Converted;
     const TBitmap *Rgb = &Source;
@@ -139,22 +140,23 @@ TIndexedImage ReduceBitmap(const TBitmap &Source, const TGIFImage *Doc)
 
 } // namespace
 
-void TGIFSubImage::AssignBitmap(const TBitmap &Source)
+void AssignFrameBitmap(TGIFSubImage &Frame, const TBitmap &Source)
 {
-    Clear();
+    TGIFDocument *Document = Frame.Image();
+    Frame.Clear();
     if (Source.Empty())
         return;
-    SetBounds(3, Source.Width());
-    SetBounds(4, Source.Height());
+    Frame.SetBounds(3, Source.Width());
+    Frame.SetBounds(4, Source.Height());
 
     // Palette bitmaps are copied; true colour is reduced to indexes, or with rmNone kept as
     // 24-bit rows whose colours become the table.
     const TBitmap *Bitmap = &Source;
     std::unique_ptr<TBitmap> TrueColor;
     std::optional<TIndexedImage> Indexed;
-    const TColorReduction Reduction = FImage ? FImage->ColorReduction : GIFImageDefaultColorReduction;
+    const TColorReduction Reduction = Document ? Document->ColorReduction : GIFImageDefaultColorReduction;
     if (!IsPaletteBitmap(Source) && Reduction != rmNone) {
-        Indexed = ReduceBitmap(Source, FImage);
+        Indexed = ReduceBitmap(Source, Document);
     } else if (!IsPaletteBitmap(Source)) {
         TrueColor = std::make_unique<TBitmap>();
         TrueColor->Assign(static_cast<const TGraphic *>(&Source));
@@ -162,69 +164,50 @@ void TGIFSubImage::AssignBitmap(const TBitmap &Source)
         Bitmap = TrueColor.get();
     }
 
-    NewImage();
-    if (FImage)
-        FImage->Progress(psStarting, 0, false, sProgressConverting);
+    Frame.NewImage();
+    if (Document)
+        Document->Progress(psStarting, 0, false, sProgressConverting);
     try {
         if (Indexed)
-            FColorMap.ImportPalette(Indexed->Palette);
+            Frame.ColorMap().ImportPalette(Indexed->Palette);
         else if (IsPaletteBitmap(*Bitmap))
-            FColorMap.ImportPalette(Bitmap->Palette());
-        TColorCache Cache(FColorMap);
-        for (int Y = 0; Y < Height(); ++Y) {
+            Frame.ColorMap().ImportPalette(Bitmap->Palette());
+        TColorCache Cache(Frame.ColorMap());
+        for (int Y = 0; Y < Frame.Height(); ++Y) {
             if (Indexed)
-                std::memcpy(GetScanline(Y), Indexed->Pixels.data() + size_t(Y) * size_t(Width()), size_t(Width()));
+                std::memcpy(Frame.GetScanline(Y), Indexed->Pixels.data() + size_t(Y) * size_t(Frame.Width()),
+                            size_t(Frame.Width()));
             else
-                ConvertRow(*Bitmap, Y, Cache, GetScanline(Y));
-            if (Y % 32 == 0 && FImage)
-                FImage->Progress(psRunning, Y * 100 / Height(), false, sProgressConverting);
+                ConvertRow(*Bitmap, Y, Cache, Frame.GetScanline(Y));
+            if (Y % 32 == 0 && Document)
+                Document->Progress(psRunning, Y * 100 / Frame.Height(), false, sProgressConverting);
         }
         if (Source.Transparent())
-            ApplyTransparentColor(*this, Source);
+            ApplyTransparentColor(Frame, Source);
     } catch (...) {
-        if (FImage)
-            FImage->Progress(psEnding, 0, false, sProgressConverting);
+        if (Document)
+            Document->Progress(psEnding, 0, false, sProgressConverting);
         throw;
     }
-    if (FImage)
-        FImage->Progress(psEnding, 100, false, sProgressConverting);
+    if (Document)
+        Document->Progress(psEnding, 100, false, sProgressConverting);
 }
 
-void TGIFSubImage::AssignGraphic(const TGraphic &Source)
+void AssignFrameGraphic(TGIFSubImage &Frame, const TGraphic &Source)
 {
     if (const auto *Bitmap = dynamic_cast<const TBitmap *>(&Source)) {
-        AssignBitmap(*Bitmap);
+        AssignFrameBitmap(Frame, *Bitmap);
         return;
     }
     // Other graphics convert to a bitmap first (EConvertError when they cannot).
     TBitmap Bitmap;
     Bitmap.Assign(&Source);
-    AssignBitmap(Bitmap);
+    AssignFrameBitmap(Frame, Bitmap);
 }
 
-int TGIFImage::Add(const TGraphic &Source)
+int AddGraphicFrame(TGIFDocument &Document, const TGraphic &Source)
 {
-    auto SubImage = std::make_unique<TGIFSubImage>(this);
-    SubImage->AssignGraphic(Source);
-    return Add(SubImage.release());
-}
-
-void TGIFImage::Assign(const TGraphic *Source)
-{
-    if (Source == this)
-        return;
-    if (!Source) {
-        Clear();
-        return;
-    }
-    if (const auto *Document = dynamic_cast<const TGIFImage *>(Source)) {
-        Assign(*Document);
-        return;
-    }
-    Clear();
-    try {
-        Add(*Source);
-    } catch (const EConvertError &) {
-        TGraphic::Assign(Source);
-    }
+    auto SubImage = std::make_unique<TGIFSubImage>(&Document);
+    AssignFrameGraphic(*SubImage, Source);
+    return Document.Add(SubImage.release());
 }

@@ -1,17 +1,14 @@
-// The GIF document model: the document (TGIFImage), its header with the global colour table, its
-// frames (TGIFSubImage) with their extensions, local colour tables and pixel indexes.
-//
-// Pixel data is one byte per pixel (a colour index), rows top to bottom, no padding.
+// The GIF document's toolkit face: TGIFImage, the document as a platform graphic that renders its
+// frames, draws itself, plays its animation with painters and goes on the clipboard.
 #pragma once
 
-#include "GIFColorMap.h"
-#include "GIFExtensions.h"
-#include "GIFItem.h"
+#include "gif/codec/GIFDocument.h"
 
-#include "platform/Clipboard.h"
-#include "platform/Graphics.h"
+#include "platform/graphics/Clipboard.h"
+#include "platform/graphics/Graphics.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -23,6 +20,7 @@ class TGIFPainter;
 // The painters' events receive the painter as Sender.
 using TGIFPainterEvent = std::function<void(TGIFPainter *Sender)>;
 
+<<<<<<< HEAD
 class TGIFHeader : public TGIFItem {
 public:
     explicit TGIFHeader(TGIFImage *Image) : TGIFItem(Image), FColorMap(this) {}
@@ -186,72 +184,54 @@ public:
     void LoadFromStream(TStream &Stream) override;
 };
 
+=======
+>>>>>>> restructure
 // The clipboard format "GIF Image", registered when the unit starts.
 TClipboardFormat CF_GIF();
 
-// The document: a platform graphic holding the frames of one GIF stream.
-class TGIFImage : public TGraphic {
+// The document as a platform graphic: it opens ".gif" pictures, draws itself (playing its animation
+// with painters), renders its frames as bitmaps and goes on the clipboard.
+class TGIFImage : public TGraphic, public TGIFDocument {
 public:
     TGIFImage();
     ~TGIFImage() override;
 
-    void Clear();
-    void NewImage() { Clear(); }
-    // Appends a frame; the document takes ownership. Returns its index.
-    int Add(TGIFSubImage *SubImage);
+    // Stops every painter first.
+    void Clear() override;
+    using TGIFDocument::Add;
     // Appends a new frame made from a platform graphic (GIFBitmap); the document is unchanged when
     // the conversion fails.
     int Add(const TGraphic &Source);
+    using TGIFDocument::Assign;
+    // Copies the document and its drawing settings.
     void Assign(const TGIFImage &Source);
     // Another document is copied; any other graphic becomes the only frame (GIFBitmap).
     void Assign(const TGraphic *Source) override;
 
-    TGIFImageList &Images() { return FImages; }
-    const TGIFImageList &Images() const { return FImages; }
-    TGIFHeader &Header() { return FHeader; }
-    const TGIFHeader &Header() const { return FHeader; }
-    TGIFColorMap &GlobalColorMap() { return FHeader.ColorMap(); }
-
-    bool Empty() const override { return FImages.Count() == 0; }
-    int Width() const override { return FHeader.Descriptor().ScreenWidth; }
-    int Height() const override { return FHeader.Descriptor().ScreenHeight; }
-    void SetWidth(int Value) override;
-    void SetHeight(int Value) override;
-    // The highest version of the frames; gvUnknown without frames.
-    TGIFVersion GetVersion() const;
-    int ColorResolution() const;
-    int BitsPerPixel() const;
-    bool IsTransparent() const;
-    uint8_t BackgroundColorIndex() const { return FHeader.BackgroundColorIndex(); }
-    void SetBackgroundColorIndex(int Index) { FHeader.SetBackgroundColorIndex(Index); }
-    uint32_t BackgroundColor() { return FHeader.BackgroundColor(); }
-    void SetBackgroundColor(uint32_t Color) { FHeader.SetBackgroundColor(Color); }
-    uint8_t AspectRatio() const { return FHeader.Descriptor().AspectRatio; }
-    void SetAspectRatio(uint8_t Value) { FHeader.Descriptor().AspectRatio = Value; }
+    bool Empty() const override { return TGIFDocument::Empty(); }
+    int Width() const override { return TGIFDocument::Width(); }
+    int Height() const override { return TGIFDocument::Height(); }
+    void SetWidth(int Value) override { TGIFDocument::SetWidth(Value); }
+    void SetHeight(int Value) override { TGIFDocument::SetHeight(Value); }
     bool DoDither() const;
 
-    // Moves the only frame's local table into an empty global table.
-    void Pack();
-
-    void SaveToStream(TStream &Stream) override;
+    void SaveToStream(TStream &Stream) override { TGIFDocument::SaveToStream(Stream); }
+    // Renders every frame afterwards when GIFImageRenderOnLoad is set.
     void LoadFromStream(TStream &Stream) override;
 
-    // Calls OnWarning when assigned.
-    virtual void Warning(const void *Sender, TGIFSeverity Severity, const String &Message);
-    void Progress(TGIFProgressStage Stage, int Percent, bool RedrawNow, const String &Message);
     // Drops the document's bitmap (stopping the painter that plays on it), marks the document
     // modified and fires OnChange.
     void Changed() override;
-
-    // Colour-map optimisation; defined with it (GIFOptimize).
-    void OptimizeColorMap();
-    void Optimize(TGIFOptimizeOptions Options, TColorReduction ColorReduction, TDitherMode DitherMode,
-                  int ReductionBits);
+    // Drop what was rendered of the frames that changed.
+    void FrameChanged(const TGIFSubImage &Frame) override;
+    void FramesChanged() override;
+    // While the model is rewritten every painter stops, drawing and painting do nothing, and every
+    // frame's rendered bitmap is dropped when it ends.
+    void BeginRewrite() override;
+    void EndRewrite() override;
 
     TGIFDrawOptions DrawOptions() const { return FDrawOptions; }
     void SetDrawOptions(TGIFDrawOptions Value);
-    int ReductionBits() const { return FReductionBits; }
-    void SetReductionBits(int Value); // 3..8, else "Invalid Bits Per Pixel value"
     int AnimationSpeed() const { return FAnimationSpeed; }
     void SetAnimationSpeed(int Value); // clamped to 0..1000; the current painter follows
 
@@ -261,7 +241,7 @@ public:
     // animated one starts a painter that plays on the document's bitmap (or straight on Canvas
     // with goDirectDraw) and shows that bitmap; each frame the painter paints fires OnChange, so
     // a control showing the document draws again. Nothing happens while the document is being
-    // drawn already or its model is being rewritten (TGIFPaintLock).
+    // drawn already or its model is being rewritten (BeginRewrite).
     void Draw(TCanvas &Canvas, const TRect &Rect) override;
     // Starts a painter on Rect of Canvas; answers it while it plays on (goAsync), null when it
     // has played through in this call or there is nothing to play.
@@ -278,6 +258,7 @@ public:
     TGIFPainter *Painter() const { return FPainter; }
     // Painters that still play.
     int PainterCount();
+<<<<<<< HEAD
     // Holds the animation at Time milliseconds after its first frame: every Draw shows the frame
     // a timed painter would show then (TGIFPainter::PlayTo), whatever the time and the load of
     // the machine. -1 lets it play on its timer again. Setting it stops the painters.
@@ -287,6 +268,9 @@ public:
     // the first frame; -1 when the animation stands still from there on or was not drawn.
     int AnimationNextChange() const { return FAnimationNextChange; }
     // Whether the painter list is held (TGIFPaintLock).
+=======
+    // Whether the painter list is held (BeginRewrite).
+>>>>>>> restructure
     bool PaintLocked() const { return FPaintLocks > 0; }
 
     // The first frame composed on the logical screen over the painters' background colour, as a
@@ -296,6 +280,24 @@ public:
     void FreeBitmap();
     // Drops every frame's rendered bitmap.
     void FreeFrameBitmaps();
+
+    // ---- frames on the display (GIFRender) ----
+    // The frame as an 8-bit bitmap of its size, dithered to the web palette when the document
+    // dithers; null for an empty frame. Kept until the pixels, the tables, the transparency or the
+    // draw options change. A transparent frame's bitmap gives the transparent index a colour no
+    // other entry has and is marked transparent with it, so drawing it leaves exactly the
+    // transparent pixels out.
+    TBitmap *FrameBitmap(const TGIFSubImage &Frame);
+    // Whether the frame is drawn through a transparency mask.
+    bool FrameHasMask(const TGIFSubImage &Frame);
+    // The frame's rendered bitmap's palette; before rendering, the palette it will get.
+    TPalette FramePalette(const TGIFSubImage &Frame);
+    // Draws the frame at its place inside Rect (Rect stands for the logical screen), or tiled.
+    void DrawFrame(const TGIFSubImage &Frame, TCanvas &Canvas, const TRect &Rect, bool DoTransparent, bool DoTile);
+    // Draws the frame's bitmap stretched onto Rect, or repeated over Rect once per logical screen
+    // with the frame at its own place in each repetition.
+    void StretchDrawFrame(const TGIFSubImage &Frame, TCanvas &Canvas, const TRect &Rect, bool DoTransparent,
+                          bool DoTile);
     // A bitmap receives GetBitmap; other destinations cannot take a document.
     void AssignTo(TPersistent *Dest) const override;
 
@@ -314,23 +316,13 @@ public:
     TGIFPainterEvent OnLoopRestart;
     TGIFPainterEvent OnPaintDone;
 
-    TColorReduction ColorReduction = GIFImageDefaultColorReduction;
-    TDitherMode DitherMode = GIFImageDefaultDitherMode;
-    TGIFCompression Compression = GIFImageDefaultCompression;
     int ThreadPriority = GIFImageDefaultThreadPriority;
     TColor DrawBackgroundColor = clNone;
-    // Most bytes of pixel memory the frames of this document may hold together.
-    int64_t PixelMemoryLimit = GIFImageDefaultPixelMemoryLimit;
-    TGIFWarning OnWarning;
-    TGIFProgress OnProgress;
-
-    // Accounts a frame's pixel memory change against PixelMemoryLimit; raises GIFException when
-    // the limit would be passed.
-    void ReservePixelMemory(int64_t OldBytes, int64_t NewBytes);
 
 private:
     friend class TGIFPainter;
-    friend class TGIFPaintLock;
+    void RenderFrame(const TGIFSubImage &Frame, TBitmap &Bitmap);
+    void RenderDitheredFrame(const TGIFSubImage &Frame, TBitmap &Bitmap);
     TGIFPainter *InternalPaint(bool Current, TCanvas &Canvas, const TRect &Rect, TGIFDrawOptions Options,
                                TCanvas *Origin, const TRect &OriginRect);
     void DrawAnimated(TCanvas &Canvas, const TRect &Rect);
@@ -356,28 +348,16 @@ private:
     std::unique_ptr<TBitmap> FPaintBitmap; // what Draw's painter plays on
     bool FDrawing = false;
     int FPaintLocks = 0;
+<<<<<<< HEAD
     int FAnimationTime = -1;
     int FAnimationNextChange = -1;
     // Expires with the document: a Draw whose painter's handler destroyed it touches it no more.
     std::shared_ptr<int> FAlive = std::make_shared<int>(0);
     TGIFImageList FImages;
     TGIFHeader FHeader;
+=======
+>>>>>>> restructure
     TGIFDrawOptions FDrawOptions = GIFImageDefaultDrawOptions;
-    int FReductionBits = GIFImageDefaultColorReductionBits;
     int FAnimationSpeed = GIFImageDefaultAnimationSpeed;
-    int64_t FPixelMemory = 0;
-};
-
-// Holds a document's painter list while its model is rewritten: every painter stops first,
-// drawing and painting do nothing while the lock lasts, and every frame's rendered bitmap is
-// dropped when it ends.
-class TGIFPaintLock {
-public:
-    explicit TGIFPaintLock(TGIFImage &Image);
-    ~TGIFPaintLock();
-    TGIFPaintLock(const TGIFPaintLock &) = delete;
-    TGIFPaintLock &operator=(const TGIFPaintLock &) = delete;
-
-private:
-    TGIFImage &FImage;
+    std::map<const TGIFSubImage *, std::unique_ptr<TBitmap>> FFrameBitmaps;
 };

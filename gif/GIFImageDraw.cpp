@@ -2,9 +2,9 @@
 // clipboard.
 #include "GIFPainter.h"
 
-#include "platform/Bitmap.h"
-#include "platform/Canvas.h"
-#include "platform/Clipboard.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Clipboard.h"
 
 #include <algorithm>
 
@@ -52,6 +52,7 @@ void TGIFImage::Draw(TCanvas &Canvas, const TRect &Rect)
 {
     if (FDrawing || PaintLocked() || Empty() || Rect.IsEmpty())
         return;
+<<<<<<< HEAD
     // A painter's handler may destroy the document during this call; then nothing of it is
     // touched afterwards.
     const std::weak_ptr<int> Alive = FAlive;
@@ -83,6 +84,13 @@ void TGIFImage::NewPaintBitmap(const TRect &Rect)
         FPaintBitmap->SetTransparentColor(Key);
         FPaintBitmap->SetTransparent(true);
     }
+=======
+    TFlagScope Drawing(FDrawing);
+    if (Images().Count() == 1 || !FDrawOptions.Contains(goAnimate))
+        DrawFrame(*Images().GetImage(0), Canvas, Rect, FDrawOptions.Contains(goTransparent), FDrawOptions.Contains(goTile));
+    else
+        DrawAnimated(Canvas, Rect);
+>>>>>>> restructure
 }
 
 // The painter plays on a bitmap of Rect's size that starts out in a colour no frame uses; the
@@ -174,7 +182,7 @@ TGIFPainter *TGIFImage::InternalPaint(bool Current, TCanvas &Canvas, const TRect
 {
     if (Empty() || Rect.IsEmpty() || PaintLocked())
         return nullptr;
-    if (FImages.Count() == 1) {
+    if (Images().Count() == 1) {
         Options.Exclude(goAsync);
         Options.Exclude(goAnimate);
     }
@@ -313,7 +321,7 @@ TBitmap *TGIFImage::GetBitmap()
     Canvas->Brush()->SetColor(GIFPaintBackground(*this));
     Canvas->Brush()->SetStyle(bsSolid);
     Canvas->FillRect({0, 0, Width(), Height()});
-    FImages.GetImage(0)->Draw(*Canvas, {0, 0, Width(), Height()}, true, false);
+    DrawFrame(*Images().GetImage(0), *Canvas, {0, 0, Width(), Height()}, true, false);
     FBitmap = std::move(Bitmap);
     return FBitmap.get();
 }
@@ -332,8 +340,7 @@ void TGIFImage::FreeBitmap()
 
 void TGIFImage::FreeFrameBitmaps()
 {
-    for (int I = 0; I < FImages.Count(); ++I)
-        FImages.GetImage(I)->FreeBitmap();
+    FFrameBitmaps.clear();
     FBitmap.reset();
 }
 
@@ -379,20 +386,4 @@ void TGIFImage::LoadFromClipboardFormat(TClipboardFormat Format, const std::vect
     } else {
         throw GIFException(sUnknownClipboardFormat);
     }
-}
-
-// ---- the painter lock --------------------------------------------------------------------------
-
-TGIFPaintLock::TGIFPaintLock(TGIFImage &Image) : FImage(Image)
-{
-    FImage.PaintStop();
-    FImage.FPainterLock.lock();
-    ++FImage.FPaintLocks;
-}
-
-TGIFPaintLock::~TGIFPaintLock()
-{
-    --FImage.FPaintLocks;
-    FImage.FPainterLock.unlock();
-    FImage.FreeFrameBitmaps();
 }

@@ -1,9 +1,9 @@
 #include "GIFPainter.h"
 
-#include "platform/Application.h"
-#include "platform/Bitmap.h"
-#include "platform/Canvas.h"
-#include "platform/Timer.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/MessageLoop.h"
+#include "platform/graphics/Timer.h"
 
 #include <algorithm>
 #include <climits>
@@ -24,8 +24,8 @@ bool DefaultSleep(int Milliseconds)
 {
     for (int Left = std::max(Milliseconds, 1); Left > 0; Left -= 100) {
         std::this_thread::sleep_for(std::chrono::milliseconds(std::min(Left, 100)));
-        Application->ProcessMessages();
-        if (Application->Terminated())
+        MessageLoop().ProcessMessages();
+        if (MessageLoop().Terminated())
             return false;
     }
     return true;
@@ -309,7 +309,7 @@ void TGIFPainter::NextDelay(const TGIFSubImage &Frame)
 
 void TGIFPainter::DoPaint(TGIFSubImage &Frame)
 {
-    Frame.Draw(*FCanvas, FRect, FOptions.Contains(goTransparent), FOptions.Contains(goTile));
+    FImage->DrawFrame(Frame, *FCanvas, FRect, FOptions.Contains(goTransparent), FOptions.Contains(goTile));
     FFirstFramePainted = true;
     NotifyTarget();
 }
@@ -330,7 +330,7 @@ void TGIFPainter::DoPaintFrame(TGIFSubImage &Frame)
     }
     if (FOptions.Contains(goClearOnLoop) && FActiveImage == 0)
         ClearArea(*Into, Frame);
-    Frame.Draw(*Into->Canvas(), Local, FOptions.Contains(goTransparent), FOptions.Contains(goTile));
+    FImage->DrawFrame(Frame, *Into->Canvas(), Local, FOptions.Contains(goTransparent), FOptions.Contains(goTile));
     FCanvas->CopyRect(FRect, Into->Canvas(), Local);
     if (FDisposal == dmBackground)
         ClearArea(*FBackup, Frame);

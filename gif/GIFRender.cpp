@@ -1,11 +1,11 @@
 // A frame's edge to the display: its pixel indexes rendered as a bitmap (optionally dithered to
 // the web palette), and the frame drawn scaled, tiled or through its transparency.
-#include "ColorLookup.h"
-#include "Dither.h"
+#include "gif/codec/ColorLookup.h"
+#include "gif/codec/Dither.h"
 #include "GIFImage.h"
 
-#include "platform/Bitmap.h"
-#include "platform/Canvas.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
 
 #include <algorithm>
 #include <array>
@@ -151,67 +151,61 @@ std::unique_ptr<TBitmap> TileBitmap(const TBitmap &Frame, TPoint Size, TPoint Of
 
 } // namespace
 
-void TGIFSubImage::FreeBitmap()
+TBitmap *TGIFImage::FrameBitmap(const TGIFSubImage &Frame)
 {
-    FBitmap.reset();
-}
-
-TBitmap *TGIFSubImage::GetBitmap()
-{
-    if (FBitmap || Empty())
-        return FBitmap.get();
+    if (const auto Found = FFrameBitmaps.find(&Frame); Found != FFrameBitmaps.end())
+        return Found->second.get();
+    if (Frame.Empty())
+        return nullptr;
     auto Bitmap = std::make_unique<TBitmap>();
-    if (FImage)
-        FImage->Progress(psStarting, 0, false, sProgressRendering);
+    Progress(psStarting, 0, false, sProgressRendering);
     try {
-        if (FImage && FImage->DoDither())
-            DoGetDitherBitmap(*Bitmap);
+        if (DoDither())
+            RenderDitheredFrame(Frame, *Bitmap);
         else
-            DoGetBitmap(*Bitmap);
+            RenderFrame(Frame, *Bitmap);
     } catch (const EAbort &) {
-        if (FImage)
-            FImage->Progress(psEnding, 0, false, sProgressRendering);
+        Progress(psEnding, 0, false, sProgressRendering);
         return nullptr; // the rendering was called off; the frame stays unrendered
     } catch (...) {
-        if (FImage)
-            FImage->Progress(psEnding, 0, false, sProgressRendering);
+        Progress(psEnding, 0, false, sProgressRendering);
         throw;
     }
-    if (FImage)
-        FImage->Progress(psEnding, 100, false, sProgressRendering);
-    FBitmap = std::move(Bitmap);
-    return FBitmap.get();
+    Progress(psEnding, 100, false, sProgressRendering);
+    return (FFrameBitmaps[&Frame] = std::move(Bitmap)).get();
 }
 
-void TGIFSubImage::DoGetBitmap(TBitmap &Bitmap)
+void TGIFImage::RenderFrame(const TGIFSubImage &Frame, TBitmap &Bitmap)
 {
     // A frame without any colour table shows in the 16 system colours.
-    const TGIFColorMap &Map = ActiveColorMap();
-    Prepare8Bit(Bitmap, Map.Count() ? Map.ExportPalette() : SystemPalette16(), Width(), Height());
-    const TGIFSubImage &Self = *this;
-    for (int Y = 0; Y < Height(); ++Y) {
-        std::memcpy(Bitmap.ScanLine(Y), Self.GetScanline(Y), size_t(Width()));
-        if (Y % 32 == 0 && FImage)
-            FImage->Progress(psRunning, Y * 100 / Height(), false, sProgressRendering);
+    const TGIFColorMap &Map = Frame.ActiveColorMap();
+    const int Width = Frame.Width();
+    const int Height = Frame.Height();
+    Prepare8Bit(Bitmap, Map.Count() ? Map.ExportPalette() : SystemPalette16(), Width, Height);
+    for (int Y = 0; Y < Height; ++Y) {
+        std::memcpy(Bitmap.ScanLine(Y), Frame.GetScanline(Y), size_t(Width));
+        if (Y % 32 == 0)
+            Progress(psRunning, Y * 100 / Height, false, sProgressRendering);
     }
-    if (const int T = TransparentIndex(*this); T >= 0)
+    if (const int T = TransparentIndex(Frame); T >= 0)
         MarkTransparent(Bitmap, Bitmap.Palette(), T);
 }
 
 // Floyd-Steinberg onto the web palette; transparent pixels take the entry after the web colours
 // and pass the engine without error.
-void TGIFSubImage::DoGetDitherBitmap(TBitmap &Bitmap)
+void TGIFImage::RenderDitheredFrame(const TGIFSubImage &Frame, TBitmap &Bitmap)
 {
-    Prepare8Bit(Bitmap, WebPalette(), Width(), Height());
-    const TGIFColorMap &Map = ActiveColorMap();
-    const int T = TransparentIndex(*this);
+    const int Width = Frame.Width();
+    const int Height = Frame.Height();
+    Prepare8Bit(Bitmap, WebPalette(), Width, Height);
+    const TGIFColorMap &Map = Frame.ActiveColorMap();
+    const int T = TransparentIndex(Frame);
     TNetscapeColorLookup Lookup;
-    TFloydSteinbergDitherer Engine(Width(), Lookup);
-    const TGIFSubImage &Self = *this;
-    for (int Y = 0; Y < Height(); ++Y) {
-        const uint8_t *Source = Self.GetScanline(Y);
+    TFloydSteinbergDitherer Engine(Width, Lookup);
+    for (int Y = 0; Y < Height; ++Y) {
+        const uint8_t *Source = Frame.GetScanline(Y);
         uint8_t *Target = Bitmap.ScanLine(Y);
-        for (int X = Engine.Column(); X >= 0 && X < Width(); X = Engine.Column()) {
+        for (int X = Engine.Column(); X >= 0 && X < Width; X = Engine.Column()) {
             if (Source[X] == T) {
                 Target[X] = WebTransparentIndex;
                 Engine.Skip();
@@ -222,77 +216,69 @@ void TGIFSubImage::DoGetDitherBitmap(TBitmap &Bitmap)
             Target[X] = Engine.Dither(C.Red, C.Green, C.Blue, R, G, B);
         }
         Engine.NextLine();
-        if (Y % 32 == 0 && FImage)
-            FImage->Progress(psRunning, Y * 100 / Height(), false, sProgressRendering);
+        if (Y % 32 == 0)
+            Progress(psRunning, Y * 100 / Height, false, sProgressRendering);
     }
     if (T >= 0)
         MarkTransparent(Bitmap, Bitmap.Palette(), WebTransparentIndex);
 }
 
-bool TGIFSubImage::HasMask()
+bool TGIFImage::FrameHasMask(const TGIFSubImage &Frame)
 {
-    return TransparentIndex(*this) >= 0 && GetBitmap() && FBitmap->Transparent();
+    const TBitmap *Bitmap = TransparentIndex(Frame) >= 0 ? FrameBitmap(Frame) : nullptr;
+    return Bitmap && Bitmap->Transparent();
 }
 
-TPalette TGIFSubImage::GetPalette()
+TPalette TGIFImage::FramePalette(const TGIFSubImage &Frame)
 {
-    if (FBitmap)
-        return FBitmap->Palette();
-    if (FImage && FImage->DoDither())
+    if (const auto Found = FFrameBitmaps.find(&Frame); Found != FFrameBitmaps.end())
+        return Found->second->Palette();
+    if (DoDither())
         return WebPalette();
-    return ActiveColorMap().ExportPalette();
+    return Frame.ActiveColorMap().ExportPalette();
 }
 
-TRect TGIFSubImage::ScaleRect(const TRect &Rect) const
+void TGIFImage::DrawFrame(const TGIFSubImage &Frame, TCanvas &Canvas, const TRect &Rect, bool DoTransparent, bool DoTile)
 {
-    const int64_t ScreenWidth = FImage && FImage->Width() > 0 ? FImage->Width() : std::max(Width(), 1);
-    const int64_t ScreenHeight = FImage && FImage->Height() > 0 ? FImage->Height() : std::max(Height(), 1);
-    const int64_t W = Rect.Width();
-    const int64_t H = Rect.Height();
-    return {Rect.Left + int(Left() * W / ScreenWidth), Rect.Top + int(Top() * H / ScreenHeight),
-            Rect.Left + int((Left() + Width()) * W / ScreenWidth), Rect.Top + int((Top() + Height()) * H / ScreenHeight)};
+    StretchDrawFrame(Frame, Canvas, DoTile ? Rect : Frame.ScaleRect(Rect), DoTransparent, DoTile);
 }
 
-void TGIFSubImage::Draw(TCanvas &Canvas, const TRect &Rect, bool DoTransparent, bool DoTile)
+void TGIFImage::StretchDrawFrame(const TGIFSubImage &Frame, TCanvas &Canvas, const TRect &Rect, bool DoTransparent,
+                                 bool DoTile)
 {
-    StretchDraw(Canvas, DoTile ? Rect : ScaleRect(Rect), DoTransparent, DoTile);
-}
-
-void TGIFSubImage::StretchDraw(TCanvas &Canvas, const TRect &Rect, bool DoTransparent, bool DoTile)
-{
-    TBitmap *Bitmap = GetBitmap();
+    TBitmap *Bitmap = FrameBitmap(Frame);
     if (!Bitmap || Rect.IsEmpty())
         return;
     std::unique_ptr<TBitmap> Plain;
     if (!DoTransparent && Bitmap->Transparent()) {
-        const int T = TransparentIndex(*this);
-        const TGIFColorMap &Map = ActiveColorMap();
+        const int T = TransparentIndex(Frame);
+        const TGIFColorMap &Map = Frame.ActiveColorMap();
         Plain = Unmasked(*Bitmap, T < Map.Count() ? Map.Data()[T] : TGIFColor{});
         Bitmap = Plain.get();
     }
     if (!DoTile) {
         Canvas.StretchDraw(Rect, Bitmap);
-    } else {
-        // One repetition per logical screen, the frame at its own place in each.
-        const int StepX = FImage && FImage->Width() > 0 ? FImage->Width() : Width();
-        const int StepY = FImage && FImage->Height() > 0 ? FImage->Height() : Height();
-        if (const auto Tiles = TileBitmap(*Bitmap, {Rect.Width(), Rect.Height()}, {Left(), Top()}, {StepX, StepY})) {
-            Canvas.Draw(Rect.Left, Rect.Top, Tiles.get());
-            return;
-        }
-        for (int TileY = Rect.Top; TileY < Rect.Bottom; TileY += StepY)
-            for (int TileX = Rect.Left; TileX < Rect.Right; TileX += StepX) {
-                const TRect Place = Bounds(TileX + Left(), TileY + Top(), Width(), Height());
-                const TRect Visible = Intersect(Place, Rect);
-                if (Visible.IsEmpty())
-                    continue;
-                if (Visible == Place) {
-                    Canvas.Draw(Place.Left, Place.Top, Bitmap);
-                    continue;
-                }
-                const auto Part = CropBitmap(*Bitmap, {Visible.Left - Place.Left, Visible.Top - Place.Top,
-                                                       Visible.Right - Place.Left, Visible.Bottom - Place.Top});
-                Canvas.Draw(Visible.Left, Visible.Top, Part.get());
-            }
+        return;
     }
+    // One repetition per logical screen, the frame at its own place in each.
+    const int StepX = Width() > 0 ? Width() : Frame.Width();
+    const int StepY = Height() > 0 ? Height() : Frame.Height();
+    if (const auto Tiles = TileBitmap(*Bitmap, {Rect.Width(), Rect.Height()}, {Frame.Left(), Frame.Top()}, {StepX, StepY})) {
+        Canvas.Draw(Rect.Left, Rect.Top, Tiles.get());
+        return;
+    }
+    for (int TileY = Rect.Top; TileY < Rect.Bottom; TileY += StepY)
+        for (int TileX = Rect.Left; TileX < Rect.Right; TileX += StepX) {
+            const TRect Place = Bounds(TileX + Frame.Left(), TileY + Frame.Top(), Frame.Width(), Frame.Height());
+            const TRect Visible = Intersect(Place, Rect);
+            if (Visible.IsEmpty())
+                continue;
+            if (Visible == Place) {
+                Canvas.Draw(Place.Left, Place.Top, Bitmap);
+                continue;
+            }
+            const auto Part = CropBitmap(*Bitmap, {Visible.Left - Place.Left, Visible.Top - Place.Top,
+                                                   Visible.Right - Place.Left, Visible.Bottom - Place.Top});
+            Canvas.Draw(Visible.Left, Visible.Top, Part.get());
+        }
 }

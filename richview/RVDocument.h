@@ -13,7 +13,7 @@
 // Other lines, and lines that do not follow this form, show nothing.
 #pragma once
 
-#include "platform/SysUtils.h"
+#include "platform/core/SysUtils.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "RVLayout.h"
 
-#include "platform/Graphics.h"
+#include "platform/graphics/Graphics.h"
 
 #include <algorithm>
 #include <string_view>

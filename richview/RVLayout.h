@@ -5,7 +5,7 @@
 
 #include "RVDocument.h"
 #include "RVStyle.h"
-#include "platform/ControlsTypes.h"
+#include "platform/core/ControlsTypes.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "RVPaint.h"
 
-#include "platform/Canvas.h"
+#include "platform/graphics/Canvas.h"
 
 void SelectTextStyle(TCanvas &Canvas, const TRVTextStyle &Style)
 {

@@ -2,9 +2,9 @@
 // and whether text in the style is a hot link), and the colours of the view.
 #pragma once
 
-#include "platform/Colors.h"
-#include "platform/Sets.h"
-#include "platform/SysUtils.h"
+#include "platform/core/Colors.h"
+#include "platform/core/Sets.h"
+#include "platform/core/SysUtils.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 #include "RichView.h"
 
 #include "RVPaint.h"
-#include "platform/Canvas.h"
-#include "platform/Menus.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/controls/Menus.h"
 
 #include <algorithm>
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "RVLayout.h"
-#include "platform/Bitmap.h"
-#include "platform/Controls.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/controls/Controls.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 // boundary, so callers see one kind of error whatever the language.
 #pragma once
 
-#include "platform/SysUtils.h"
+#include "platform/core/SysUtils.h"
 
 // A script error: what is wrong and the script line it happened on (0 when unknown).
 class EScriptError : public Exception {

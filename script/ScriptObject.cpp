@@ -1,6 +1,6 @@
 #include "ScriptObject.h"
 
-#include "platform/Properties.h"
+#include "platform/core/Properties.h"
 
 namespace {
 

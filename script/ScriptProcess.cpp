@@ -2,7 +2,7 @@
 
 #include "ScriptChannel.h"
 
-#include "platform/ProgramDirectory.h"
+#include "platform/core/ProgramDirectory.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -3,7 +3,7 @@
 // conversions the script languages share.
 #pragma once
 
-#include "platform/SysUtils.h"
+#include "platform/core/SysUtils.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,8 +2,8 @@
 
 #include "ScriptProcess.h"
 
-#include "platform/Application.h"
-#include "platform/Properties.h"
+#include "platform/controls/Application.h"
+#include "platform/core/Properties.h"
 
 PLAKORA_PUBLISH(TDCScripter, P)
 {

@@ -12,7 +12,7 @@
 #include "ScriptEngine.h"
 #include "ScriptErrors.h"
 
-#include "platform/Classes.h"
+#include "platform/core/Classes.h"
 
 #include <functional>
 

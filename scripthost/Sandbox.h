@@ -3,7 +3,7 @@
 // everything the engine loads is in memory, the system-call filter.
 #pragma once
 
-#include "platform/SysUtils.h"
+#include "platform/core/SysUtils.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // installer file and replace the file with the changed copy.
 #pragma once
 
-#include "platform/SysUtils.h"
+#include "platform/core/SysUtils.h"
 
 #include <functional>
 

@@ -2,8 +2,8 @@
 
 #include "Crunch.h"
 
-#include "platform/Application.h"
-#include "platform/DialogsHandler.h"
+#include "platform/controls/Application.h"
+#include "platform/controls/DialogsHandler.h"
 #include "richview/RVHelpTexts.h"
 #include "richview/RichView.h"
 

@@ -3,9 +3,9 @@
 // progress list.
 #pragma once
 
-#include "platform/FileCtrl.h"
-#include "platform/Forms.h"
-#include "platform/StdCtrls.h"
+#include "platform/controls/FileCtrl.h"
+#include "platform/controls/Forms.h"
+#include "platform/controls/StdCtrls.h"
 #include "richview/RVStyle.h"
 
 #include <vector>

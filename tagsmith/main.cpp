@@ -2,7 +2,7 @@
 // window and runs the message loop.
 #include "TagsmithForm.h"
 
-#include "platform/Application.h"
+#include "platform/controls/Application.h"
 
 int main()
 {

@@ -1,7 +1,7 @@
 // The four highlighters over one table-driven line scanner.
 #include "SyntaxParsers.h"
 
-#include "platform/Properties.h"
+#include "platform/core/Properties.h"
 
 #include <string>
 

@@ -6,7 +6,7 @@
 // parser adds in ScanSpecial.
 #pragma once
 
-#include "platform/SyntaxParser.h"
+#include "platform/editor/SyntaxParser.h"
 
 #include <span>
 #include <string>

@@ -1,7 +1,7 @@
 // Tokens of DelphiScript and VBScript source text.
 #pragma once
 
-#include "platform/SysUtils.h"
+#include "platform/core/SysUtils.h"
 
 #include <vector>
 

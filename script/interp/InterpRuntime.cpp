@@ -1,6 +1,6 @@
 #include "InterpRuntime.h"
 
-#include "platform/Colors.h"
+#include "platform/core/Colors.h"
 
 namespace Interp {
 

@@ -1,6 +1,7 @@
 #include "JsEngine.h"
 
-#include "platform/TextBytes.h"
+#include "platform/core/TextBytes.h"
+#include "platform/controls/Application.h"
 
 #include <QCoreApplication>
 #include <QJSEngine>

@@ -4,7 +4,7 @@
 
 #include "app/GenericFunctions.h"
 
-#include "platform/Shell.h"
+#include "platform/controls/Shell.h"
 
 #include <map>
 #include <memory>

@@ -5,8 +5,8 @@
 
 #include "app/BannerPictures.h"
 #include "gif/GIFImage.h"
-#include "platform/Bitmap.h"
-#include "platform/ObjectText.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/core/ObjectText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Create driven from the main window: the button, the tick and the GIF save dialog.
 #include "MainWindowFixture.h"
 
-#include "platform/DCMemo.h"
-#include "platform/StdCtrls.h"
+#include "platform/editor/DCMemo.h"
+#include "platform/controls/StdCtrls.h"
 
 #include <filesystem>
 

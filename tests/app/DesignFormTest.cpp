@@ -2,12 +2,12 @@
 // fresh banner form and read back, clearing, the check after a paste and the Edit menu refresh.
 #include "app/DesignForm.h"
 #include "design/DesignPalette.h"
-#include "platform/Clipboard.h"
-#include "platform/ExtCtrls.h"
-#include "platform/Filer.h"
-#include "platform/ObjectText.h"
-#include "platform/Properties.h"
-#include "platform/StdCtrls.h"
+#include "platform/graphics/Clipboard.h"
+#include "platform/controls/ExtCtrls.h"
+#include "platform/core/Filer.h"
+#include "platform/core/ObjectText.h"
+#include "platform/core/Properties.h"
+#include "platform/controls/StdCtrls.h"
 
 #include <gtest/gtest.h>
 

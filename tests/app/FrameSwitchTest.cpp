@@ -4,8 +4,8 @@
 #include "app/Frame.h"
 #include "app/FrameSwitch.h"
 
-#include "platform/ObjectText.h"
-#include "platform/StdCtrls.h"
+#include "platform/core/ObjectText.h"
+#include "platform/controls/StdCtrls.h"
 
 #include <gtest/gtest.h>
 

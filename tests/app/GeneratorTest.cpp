@@ -5,9 +5,9 @@
 
 #include "gif/FramePipeline.h"
 #include "gif/GIFImage.h"
-#include "platform/DialogsHandler.h"
-#include "platform/ObjectText.h"
-#include "platform/StdCtrls.h"
+#include "platform/controls/DialogsHandler.h"
+#include "platform/core/ObjectText.h"
+#include "platform/controls/StdCtrls.h"
 #include "script/Scripter.h"
 
 #include <gtest/gtest.h>

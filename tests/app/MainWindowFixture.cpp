@@ -1,6 +1,6 @@
 #include "MainWindowFixture.h"
 
-#include "platform/StdCtrls.h"
+#include "platform/controls/StdCtrls.h"
 
 #include <cstdlib>
 #include <unistd.h>

@@ -6,8 +6,8 @@
 #include "app/Frame.h"
 #include "app/MainForm.h"
 
-#include "platform/Application.h"
-#include "platform/DialogsHandler.h"
+#include "platform/controls/Application.h"
+#include "platform/controls/DialogsHandler.h"
 
 #include <gtest/gtest.h>
 

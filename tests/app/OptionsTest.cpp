@@ -5,7 +5,7 @@
 #include "app/OptionsFile.h"
 #include "design/DreamDesigner.h"
 #include "design/PropEditor.h"
-#include "platform/Streams.h"
+#include "platform/core/Streams.h"
 #include "script/Scripter.h"
 #include "script/highlighters/SyntaxParsers.h"
 

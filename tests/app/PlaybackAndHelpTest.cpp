@@ -4,7 +4,7 @@
 
 #include "app/About.h"
 #include "app/WebAddresses.h"
-#include "platform/Shell.h"
+#include "platform/controls/Shell.h"
 #include "richview/RVHelpTexts.h"
 #include "richview/RichView.h"
 

@@ -3,7 +3,7 @@
 #include "MainWindowFixture.h"
 
 #include "app/ProjectFile.h"
-#include "platform/DCMemo.h"
+#include "platform/editor/DCMemo.h"
 
 #include <QTreeWidget>
 #include <Qsci/qsciscintilla.h>

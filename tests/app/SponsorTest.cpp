@@ -4,7 +4,7 @@
 
 #include "app/Sponsor.h"
 
-#include "platform/Shell.h"
+#include "platform/controls/Shell.h"
 #include "richview/RichView.h"
 #include "slot/SlotRecord.h"
 

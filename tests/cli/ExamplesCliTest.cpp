@@ -4,9 +4,9 @@
 #include "app/DesignForm.h"
 #include "app/MainForm.h"
 #include "gif/GIFImage.h"
-#include "platform/Application.h"
-#include "platform/DialogsHandler.h"
-#include "platform/StdCtrls.h"
+#include "platform/controls/Application.h"
+#include "platform/controls/DialogsHandler.h"
+#include "platform/controls/StdCtrls.h"
 #include "script/Scripter.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "../CliRun.h"
 
 #include "app/ProjectText.h"
-#include "platform/ObjectText.h"
+#include "platform/core/ObjectText.h"
 
 #include <gtest/gtest.h>
 

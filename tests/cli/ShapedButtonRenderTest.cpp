@@ -3,10 +3,10 @@
 #include "../CliRun.h"
 
 #include "app/ProjectText.h"
-#include "platform/Bitmap.h"
-#include "platform/Canvas.h"
-#include "platform/Graphics.h"
-#include "platform/Picture.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/Picture.h"
 
 #include <gtest/gtest.h>
 

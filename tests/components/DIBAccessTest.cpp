@@ -2,9 +2,9 @@
 // going away.
 #include "components/DIBAccess.h"
 
-#include "platform/Forms.h"
-#include "platform/Graphics.h"
-#include "platform/Picture.h"
+#include "platform/controls/Forms.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/Picture.h"
 
 #include <gtest/gtest.h>
 

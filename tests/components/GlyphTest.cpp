@@ -1,8 +1,8 @@
 // The shaped button's glyphs: image counts, state images, the shared glyph lists, the layout.
 #include "components/KvGlyph.h"
 
-#include "platform/Canvas.h"
-#include "platform/Graphics.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Graphics.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // (the update timer is stepped by hand, never waited for) and the dialog's round trip.
 #include "components/KvMediaDialogs.h"
 
-#include "platform/Buttons.h"
+#include "platform/controls/Buttons.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // and no reports of messages the handlers cause themselves.
 #include "components/KvMessageHook.h"
 
-#include "platform/ExtCtrls.h"
-#include "platform/Forms.h"
+#include "platform/controls/ExtCtrls.h"
+#include "platform/controls/Forms.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "design/DreamDesigner.h"
 #include "design/InspectorModel.h"
 #include "design/PropEditor.h"
-#include "platform/Forms.h"
+#include "platform/controls/Forms.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // keys and what it paints.
 #include "components/KvShapedButton.h"
 
-#include "platform/Filer.h"
-#include "platform/Forms.h"
-#include "platform/Graphics.h"
-#include "platform/Streams.h"
+#include "platform/core/Filer.h"
+#include "platform/controls/Forms.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/core/Streams.h"
 
 #include <gtest/gtest.h>
 

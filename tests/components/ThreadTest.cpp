@@ -2,8 +2,8 @@
 // the synchronized calls until a condition holds, so no result depends on how threads are timed.
 #include "components/KvThread.h"
 
-#include "platform/Application.h"
-#include "platform/Forms.h"
+#include "platform/controls/Application.h"
+#include "platform/controls/Forms.h"
 
 #include <gtest/gtest.h>
 

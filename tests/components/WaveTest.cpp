@@ -4,11 +4,11 @@
 #include "components/KvWave.h"
 
 #include "design/DesignEditors.h"
-#include "platform/DialogsHandler.h"
-#include "platform/Filer.h"
-#include "platform/Forms.h"
-#include "platform/ObjectText.h"
-#include "platform/Streams.h"
+#include "platform/controls/DialogsHandler.h"
+#include "platform/core/Filer.h"
+#include "platform/controls/Forms.h"
+#include "platform/core/ObjectText.h"
+#include "platform/core/Streams.h"
 
 #include <gtest/gtest.h>
 

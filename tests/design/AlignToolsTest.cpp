@@ -3,8 +3,8 @@
 #include "design/AlignTools.h"
 #include "design/AlignToolsPalette.h"
 
-#include "platform/ExtCtrls.h"
-#include "platform/Forms.h"
+#include "platform/controls/ExtCtrls.h"
+#include "platform/controls/Forms.h"
 
 #include <gtest/gtest.h>
 

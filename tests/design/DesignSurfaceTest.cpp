@@ -5,11 +5,11 @@
 #include "design/DesignSurface.h"
 #include "design/DesignerTools.h"
 #include "design/PaletteWindow.h"
-#include "platform/Bitmap.h"
-#include "platform/ExtCtrls.h"
-#include "platform/Notebook.h"
-#include "platform/StdCtrls.h"
-#include "platform/Timer.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/controls/ExtCtrls.h"
+#include "platform/controls/Notebook.h"
+#include "platform/controls/StdCtrls.h"
+#include "platform/graphics/Timer.h"
 
 #include <gtest/gtest.h>
 

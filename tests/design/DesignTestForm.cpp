@@ -1,5 +1,5 @@
 #include "DesignTestForm.h"
 
-#include "platform/Properties.h"
+#include "platform/core/Properties.h"
 
 PLAKORA_PUBLISH(TDesignTestForm, P) {}

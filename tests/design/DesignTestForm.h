@@ -3,7 +3,7 @@
 
 #include "design/DesignState.h"
 #include "design/DreamDesigner.h"
-#include "platform/Forms.h"
+#include "platform/controls/Forms.h"
 
 class TDesignTestForm : public TForm {
     PLAKORA_CLASS(TDesignTestForm, TForm)

@@ -2,9 +2,9 @@
 // and the clipboard.
 #include "DesignTestForm.h"
 #include "design/DesignClipboard.h"
-#include "platform/Clipboard.h"
-#include "platform/ExtCtrls.h"
-#include "platform/StdCtrls.h"
+#include "platform/graphics/Clipboard.h"
+#include "platform/controls/ExtCtrls.h"
+#include "platform/controls/StdCtrls.h"
 
 #include <gtest/gtest.h>
 

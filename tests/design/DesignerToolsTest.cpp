@@ -5,8 +5,8 @@
 #include "design/DesignerTools.h"
 #include "design/Inspector.h"
 #include "design/PaletteWindow.h"
-#include "platform/DialogsHandler.h"
-#include "platform/StdCtrls.h"
+#include "platform/controls/DialogsHandler.h"
+#include "platform/controls/StdCtrls.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include "design/Inspector.h"
 #include "design/InspectorEditors.h"
 
-#include "platform/Bitmap.h"
-#include "platform/DialogsHandler.h"
-#include "platform/Picture.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/controls/DialogsHandler.h"
+#include "platform/graphics/Picture.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // named values, rebinding, unbinding when the bound component goes, and streaming its binding.
 #include "design/PropEditor.h"
 
-#include "platform/Filer.h"
-#include "platform/Forms.h"
+#include "platform/core/Filer.h"
+#include "platform/controls/Forms.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Palettes, colour lookups, the octree quantizer and the reduction loop on plain buffers.
 #include "ColorTestImages.h"
 
-#include "gif/ColorReduction.h"
-#include "gif/Quantize.h"
+#include "gif/codec/ColorReduction.h"
+#include "gif/codec/Quantize.h"
 
 #include <gtest/gtest.h>
 

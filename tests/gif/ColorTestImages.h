@@ -1,7 +1,7 @@
 // Small 24-bit test images for the colour reduction tests.
 #pragma once
 
-#include "gif/ColorReductionTypes.h"
+#include "gif/codec/ColorReductionTypes.h"
 
 #include <initializer_list>
 #include <tuple>

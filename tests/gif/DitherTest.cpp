@@ -2,8 +2,8 @@
 // plain full-image reference.
 #include "ColorTestImages.h"
 
-#include "gif/ColorReduction.h"
-#include "gif/Dither.h"
+#include "gif/codec/ColorReduction.h"
+#include "gif/codec/Dither.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // plakora-cli encode, run as a program on bitmap files.
 #include "GIFTestUtil.h"
 
-#include "platform/Bitmap.h"
+#include "platform/graphics/Bitmap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The frame pipeline: frame layout, transparency of repeated pixels, and what a viewer shows.
 #include "GIFTestUtil.h"
 
-#include "gif/ColorLookup.h"
+#include "gif/codec/ColorLookup.h"
 #include "gif/FramePipeline.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +53,7 @@ TColor WebColor(TColor C)
 }
 
 // What a viewer shows for frame K: frame 0, with frame K drawn over it.
-TImage Composite(TGIFImage &Gif, int K)
+TImage Composite(TGIFDocument &Gif, int K)
 {
     TImage Out(size_t(W * H));
     for (int Frame : {0, K}) {

@@ -1,7 +1,9 @@
 // Adding platform bitmaps as frames.
 #include "GIFTestUtil.h"
 
-#include "platform/Bitmap.h"
+#include "gif/GIFImage.h"
+
+#include "platform/graphics/Bitmap.h"
 
 #include <gtest/gtest.h>
 

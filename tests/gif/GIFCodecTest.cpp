@@ -1,8 +1,8 @@
 // Encoders, sub-block writer and decoder, on plain buffers.
 #include "GIFTestUtil.h"
 
-#include "gif/GIFDecoder.h"
-#include "gif/GIFEncoders.h"
+#include "gif/codec/GIFDecoder.h"
+#include "gif/codec/GIFEncoders.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // plakora-cli gif-info and gif-rewrite, run as the program.
 #include "GIFTestUtil.h"
 
-#include "gif/GIFEncoders.h"
+#include "gif/codec/GIFEncoders.h"
 
 #include "tests/CliRun.h"
 

@@ -6,7 +6,7 @@
 namespace {
 
 struct TWarnings {
-    explicit TWarnings(TGIFImage &Image)
+    explicit TWarnings(TGIFDocument &Image)
     {
         Image.OnWarning = [this](const void *, TGIFSeverity S, const String &M) {
             EXPECT_EQ(S, gsWarning);
@@ -20,7 +20,7 @@ struct TWarnings {
 
 TEST(GIFColorMap, CapacityGrowsIn32StepsAndBitsFollowTheCount)
 {
-    TGIFImage Image;
+    TGIFDocument Image;
     TGIFColorMap &Map = Image.GlobalColorMap();
     struct {
         int Count, Capacity, Bits;
@@ -37,7 +37,7 @@ TEST(GIFColorMap, CapacityGrowsIn32StepsAndBitsFollowTheCount)
 
 TEST(GIFColorMap, IndexOfPrefersFirstWhenSortedAndLastOtherwise)
 {
-    TGIFImage Image;
+    TGIFDocument Image;
     TGIFColorMap &Map = Image.GlobalColorMap();
     Map.Add(TGIFColor{1, 2, 3});
     Map.Add(TGIFColor{9, 9, 9});
@@ -50,7 +50,7 @@ TEST(GIFColorMap, IndexOfPrefersFirstWhenSortedAndLastOtherwise)
 
 TEST(GIFColorMap, BadIndexesWarnOrRaise)
 {
-    TGIFImage Image;
+    TGIFDocument Image;
     TWarnings W(Image);
     TGIFColorMap &Map = Image.GlobalColorMap();
     EXPECT_THROW(Map.GetColor(0), GIFException); // empty: warning, then "Color table is empty"
@@ -63,7 +63,7 @@ TEST(GIFColorMap, BadIndexesWarnOrRaise)
 
 TEST(GIFSubImage, FirstFrameSetsTheScreenSilentlyALargerOneWarns)
 {
-    TGIFImage Image;
+    TGIFDocument Image;
     TWarnings W(Image);
     AddFrame(Image, 10, 8, Bytes(80), 2);
     EXPECT_EQ(Image.Width(), 10);
@@ -78,7 +78,7 @@ TEST(GIFSubImage, FirstFrameSetsTheScreenSilentlyALargerOneWarns)
 
 TEST(GIFSubImage, PixelAccessChecksCoordinates)
 {
-    TGIFImage Image;
+    TGIFDocument Image;
     TGIFSubImage *S = AddFrame(Image, 3, 2, Bytes{1, 2, 3, 4, 5, 6}, 8);
     EXPECT_EQ(S->GetPixel(2, 1), 6);
     EXPECT_THROW(S->GetPixel(3, 0), GIFException);
@@ -90,7 +90,7 @@ TEST(GIFSubImage, PixelAccessChecksCoordinates)
 
 TEST(GIFSubImage, PixelMemoryBeyondTheLimitRaises)
 {
-    TGIFImage Image;
+    TGIFDocument Image;
     Image.PixelMemoryLimit = 1000;
     AddFrame(Image, 30, 30, Bytes(900), 2);
     auto *S = new TGIFSubImage(&Image);
@@ -102,7 +102,7 @@ TEST(GIFSubImage, PixelMemoryBeyondTheLimitRaises)
 
 TEST(GIFGraphicControlExtension, TransparentIndexIsCheckedAgainstTheActiveTable)
 {
-    TGIFImage Image;
+    TGIFDocument Image;
     TWarnings W(Image);
     TGIFSubImage *S = AddFrame(Image, 1, 1, Bytes{0}, 0);
     auto *GCE = new TGIFGraphicControlExtension(S);
@@ -129,7 +129,7 @@ TEST(GIFGraphicControlExtension, TransparentIndexIsCheckedAgainstTheActiveTable)
 
 TEST(GIFTextExtension, ColoursGoThroughTheActiveTable)
 {
-    TGIFImage Image;
+    TGIFDocument Image;
     TGIFSubImage *S = AddFrame(Image, 1, 1, Bytes{0}, 0);
     Image.GlobalColorMap().Add(TGIFColor{1, 1, 1});
     auto *Text = new TGIFTextExtension(S);
@@ -142,22 +142,9 @@ TEST(GIFTextExtension, ColoursGoThroughTheActiveTable)
     EXPECT_EQ(Image.GlobalColorMap().Count(), 2);
 }
 
-TEST(GIFImage, SettingsAndDefaults)
-{
-    TGIFImage Image;
-    EXPECT_EQ(Image.DrawOptions().Bits(), 0x060Fu);
-    EXPECT_EQ(Image.ColorReduction, rmNetscape);
-    EXPECT_EQ(Image.ReductionBits(), 8);
-    EXPECT_EQ(Image.DrawBackgroundColor, clNone);
-    for (int Bad : {2, 9})
-        EXPECT_THROW(Image.SetReductionBits(Bad), GIFException) << Bad;
-    Image.SetAnimationSpeed(5000);
-    EXPECT_EQ(Image.AnimationSpeed(), 1000);
-}
-
 TEST(GIFImage, PackMovesTheOnlyLocalTableToTheGlobalOne)
 {
-    TGIFImage Image;
+    TGIFDocument Image;
     TGIFSubImage *S = AddFrame(Image, 1, 1, Bytes{0}, 5);
     Image.Pack();
     EXPECT_EQ(Image.GlobalColorMap().Count(), 5);
@@ -166,7 +153,7 @@ TEST(GIFImage, PackMovesTheOnlyLocalTableToTheGlobalOne)
 
 TEST(GIFImage, AssignCopiesFramesAndExtensions)
 {
-    TGIFImage Source;
+    TGIFDocument Source;
     TGIFSubImage *S = AddFrame(Source, 2, 2, Bytes{0, 1, 2, 3}, 4);
     auto *Loop = new TGIFAppExtNSLoop(S);
     Loop->Loops = 7;
@@ -176,7 +163,7 @@ TEST(GIFImage, AssignCopiesFramesAndExtensions)
     GCE->SetTransparentColorIndex(3);
     S->Extensions().Add(GCE);
 
-    TGIFImage Copy;
+    TGIFDocument Copy;
     Copy.Assign(Source);
     ASSERT_EQ(Copy.Images().Count(), 1);
     TGIFSubImage *C = Copy.Images().GetImage(0);

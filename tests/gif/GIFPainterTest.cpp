@@ -4,13 +4,13 @@
 #include "gif/GIFPainter.h"
 #include "GIFTestUtil.h"
 
-#include "platform/Application.h"
-#include "platform/Bitmap.h"
-#include "platform/Canvas.h"
-#include "platform/Clipboard.h"
-#include "platform/ExtCtrls.h"
-#include "platform/Forms.h"
-#include "platform/Picture.h"
+#include "platform/controls/Application.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Clipboard.h"
+#include "platform/controls/ExtCtrls.h"
+#include "platform/controls/Forms.h"
+#include "platform/graphics/Picture.h"
 
 #include <gtest/gtest.h>
 

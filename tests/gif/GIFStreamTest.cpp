@@ -2,7 +2,7 @@
 // tolerance of damaged input.
 #include "GIFTestUtil.h"
 
-#include "gif/GIFEncoders.h"
+#include "gif/codec/GIFEncoders.h"
 
 #include <algorithm>
 
@@ -28,7 +28,7 @@ Bytes Slice(const Bytes &B, size_t From, size_t Count)
 
 TEST(GIFWriterStream, DocumentWithoutFramesIsRefused)
 {
-    TGIFImage Image;
+    TGIFDocument Image;
     TMemoryStream Out;
     EXPECT_THROW(Image.SaveToStream(Out), GIFException);
     EXPECT_EQ(Out.Size(), 0);
@@ -36,7 +36,7 @@ TEST(GIFWriterStream, DocumentWithoutFramesIsRefused)
 
 TEST(GIFWriterStream, VersionIs87aUntilAnExtensionIsAdded)
 {
-    TGIFImage Image;
+    TGIFDocument Image;
     TGIFSubImage *S = AddFrame(Image, 2, 2, Bytes{0, 1, 1, 0}, 2);
     EXPECT_EQ(Slice(SaveGif(Image), 0, 6), Bytes({'G', 'I', 'F', '8', '7', 'a'}));
     AddExtension<TGIFCommentExtension>(S);
@@ -49,7 +49,7 @@ TEST(GIFWriterStream, LocalTableSizeFieldAndPadding)
         int Colors, Field, Entries;
     } Cases[] = {{1, 0, 2}, {2, 0, 2}, {3, 1, 4}, {5, 2, 8}, {16, 3, 16}, {129, 7, 256}, {256, 7, 256}};
     for (const auto &C : Cases) {
-        TGIFImage Image;
+        TGIFDocument Image;
         TGIFSubImage *S = AddFrame(Image, 1, 1, Bytes{0}, C.Colors);
         S->SetInterlaced(true);
         const Bytes F = SaveGif(Image);
@@ -66,7 +66,7 @@ TEST(GIFWriterStream, LocalTableSizeFieldAndPadding)
 
 TEST(GIFWriterStream, ExtensionBytes)
 {
-    TGIFImage Image;
+    TGIFDocument Image;
     TGIFSubImage *S = AddFrame(Image, 1, 1, Bytes{0}, 2);
     AddExtension<TGIFAppExtNSLoop>(S);
     const Bytes F = SaveGif(Image);
@@ -89,7 +89,7 @@ TEST(GIFWriterStream, ExtensionBytes)
 TEST(GIFWriterStream, WrittenDocumentsReadBackEqual)
 {
     for (TGIFCompression Compression : {gcLZW, gcRLE}) {
-        TGIFImage Image;
+        TGIFDocument Image;
         Image.Compression = Compression;
         Image.GlobalColorMap().Add(TGIFColor{1, 2, 3});
         Image.GlobalColorMap().Add(TGIFColor{4, 5, 6});
@@ -119,7 +119,7 @@ TEST(GIFWriterStream, WrittenDocumentsReadBackEqual)
         TLoaded L = LoadGif(Written);
         ASSERT_EQ(L.Error, "");
         EXPECT_TRUE(L.Warnings.empty());
-        TGIFImage &R = *L.Image;
+        TGIFDocument &R = *L.Image;
         ASSERT_EQ(R.Images().Count(), 3);
         EXPECT_EQ(R.GlobalColorMap().Count(), 2);
         TGIFSubImage *RA = R.Images().GetImage(0);
@@ -339,6 +339,51 @@ TEST(GIFWriterStream, BlockSizesAreWrittenAsTheFormatFixesThem)
     Bytes Plain{0x21, 0x01, 12};
     Append(Plain, Bytes(12, 1));
     EXPECT_NE(std::search(Saved.begin(), Saved.end(), Plain.begin(), Plain.end()), Saved.end());
+}
+
+// A reading error names the frame being read (-1 before the first) and the byte offset, from the
+// start of the GIF data, where the reader stopped: at the end of cut data, at the start of a block
+// it cannot read.
+TEST(GIFReaderStream, ErrorsTellTheFrameAndOffset)
+{
+    struct TCase {
+        const char *Name;
+        Bytes File;
+        int Frame;
+        int64_t Offset;
+    };
+    Bytes SecondFrameBad = FileWith(NoBlocks, NoBlocks);
+    Append(SecondFrameBad, {0x21, 0x77, 0});
+    Bytes Prefixed{9, 9, 9};
+    Append(Prefixed, SecondFrameBad);
+    const TCase Cases[] = {
+        {"cut_header", Cut(FileWith(NoBlocks), 10), -1, 10},
+        {"first_frame", FileWith({0x21, 0x77, 0}), 0, 13 + 12},
+        {"second_frame", SecondFrameBad, 1, int64_t(SecondFrameBad.size()) - 3},
+    };
+    for (const TCase &C : Cases) {
+        TGIFDocument Image;
+        TBytesStream Stream(C.File.data(), int64_t(C.File.size()));
+        try {
+            Image.LoadFromStream(Stream);
+            ADD_FAILURE() << C.Name << ": no error";
+        } catch (const GIFException &E) {
+            EXPECT_EQ(E.Frame(), C.Frame) << C.Name;
+            EXPECT_EQ(E.Offset(), C.Offset) << C.Name;
+        }
+    }
+    // The offset counts from where the GIF data starts in the stream.
+    TGIFDocument Image;
+    TBytesStream Stream(Prefixed.data(), int64_t(Prefixed.size()));
+    Stream.SetPosition(3);
+    try {
+        Image.LoadFromStream(Stream);
+        ADD_FAILURE() << "no error";
+    } catch (const GIFException &E) {
+        EXPECT_EQ(E.Frame(), 1);
+        EXPECT_EQ(E.Offset(), int64_t(SecondFrameBad.size()) - 3);
+        EXPECT_EQ(E.Message(), sUnknownExtension);
+    }
 }
 
 TEST(GIFReaderStream, UnknownApplicationExtensionIsWrittenBackUnchanged)

@@ -34,7 +34,7 @@ TLoaded LoadFile(const fs::path &Path)
     return LoadGif(ReadFile(Path));
 }
 
-TGIFColorMap &TableOf(TGIFImage &Image, TGIFSubImage &Frame)
+TGIFColorMap &TableOf(TGIFDocument &Image, TGIFSubImage &Frame)
 {
     return Frame.ColorMap().Count() > 0 ? static_cast<TGIFColorMap &>(Frame.ColorMap()) : Image.GlobalColorMap();
 }
@@ -46,7 +46,7 @@ TGIFColor Entry(const TGIFColorMap &Map, int Index)
 
 // The screen filled with the background index, every frame's indexes pasted in file order,
 // mapped through the last frame's table.
-Bytes Composite(TGIFImage &Image)
+Bytes Composite(TGIFDocument &Image)
 {
     const int W = Image.Width(), H = Image.Height();
     Bytes Indexes(size_t(W) * size_t(H), Image.BackgroundColorIndex());
@@ -106,7 +106,7 @@ TEST_P(GiflibPictures, MatchExpectedRasterTableAndDump)
     TLoaded L = LoadFile(Suite / "giflib/pic" / (Name + ".gif"));
     ASSERT_EQ(L.Error, "");
     EXPECT_TRUE(L.Warnings.empty()) << L.Warnings.front();
-    TGIFImage &Image = *L.Image;
+    TGIFDocument &Image = *L.Image;
 
     EXPECT_TRUE(Composite(Image) == ReadFile(Suite / "giflib/expected" / (Name + ".rgb")));
 
@@ -153,7 +153,7 @@ TEST(ImageGifSamples, FrameChecksumsMatch)
         TLoaded L = LoadFile(Suite / "image-gif/samples" / Name);
         ASSERT_EQ(L.Error, "") << Name;
         uint32_t Crc = 0;
-        TGIFImage &Image = *L.Image;
+        TGIFDocument &Image = *L.Image;
         for (int I = 0; I < Image.Images().Count(); ++I) {
             TGIFSubImage &F = *Image.Images().GetImage(I);
             if (F.Empty())
@@ -234,7 +234,7 @@ TEST(CrashCorpus, EveryFileLoadsOrFailsCleanly)
             if (Entry.path().extension() != ".gif")
                 continue;
             const Bytes Data = ReadFile(Entry.path());
-            TGIFImage Image;
+            TGIFDocument Image;
             Image.PixelMemoryLimit = 64 << 20;
             TBytesStream Stream(Data.data(), int64_t(Data.size()));
             try {

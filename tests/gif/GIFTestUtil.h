@@ -1,7 +1,7 @@
 // Helpers for the GIF tests: building streams by hand and loading them with warnings collected.
 #pragma once
 
-#include "gif/GIFImage.h"
+#include "gif/codec/GIFDocument.h"
 
 #include <memory>
 #include <string>
@@ -87,7 +87,7 @@ inline Bytes ImageDescriptor(int L, int T, int W, int H, uint8_t Packed = 0)
 }
 
 struct TLoaded {
-    std::unique_ptr<TGIFImage> Image = std::make_unique<TGIFImage>();
+    std::unique_ptr<TGIFDocument> Image = std::make_unique<TGIFDocument>();
     std::vector<std::string> Warnings;
     std::string Error;
 };
@@ -108,7 +108,7 @@ inline TLoaded LoadGif(const Bytes &Data)
     return Result;
 }
 
-inline Bytes SaveGif(TGIFImage &Image)
+inline Bytes SaveGif(TGIFDocument &Image)
 {
     TMemoryStream Stream;
     Image.SaveToStream(Stream);
@@ -121,7 +121,7 @@ inline Bytes FrameBytes(const TGIFSubImage &S)
 }
 
 // A frame of W x H with the given pixels and a local table of Colors grey entries.
-inline TGIFSubImage *AddFrame(TGIFImage &Image, int W, int H, const Bytes &Pixels, int Colors)
+inline TGIFSubImage *AddFrame(TGIFDocument &Image, int W, int H, const Bytes &Pixels, int Colors)
 {
     auto *S = new TGIFSubImage(&Image);
     S->DoSetBounds(0, 0, W, H);

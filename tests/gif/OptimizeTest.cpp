@@ -13,7 +13,7 @@ TGIFColor Color(int R, int G, int B)
 }
 
 // A frame whose local table lists Colors and whose pixels use colour i Uses[i] times.
-TGIFSubImage *FrameUsing(TGIFImage &Gif, const std::vector<TGIFColor> &Colors, const std::vector<int> &Uses)
+TGIFSubImage *FrameUsing(TGIFDocument &Gif, const std::vector<TGIFColor> &Colors, const std::vector<int> &Uses)
 {
     Bytes Pixels;
     for (size_t I = 0; I < Uses.size(); ++I)
@@ -54,7 +54,7 @@ TGIFGraphicControlExtension *AddGCE(TGIFSubImage *S, TDisposalMethod Disposal, i
 
 TEST(ColorMapOptimize, SortsByUseAndDropsUnusedColours)
 {
-    TGIFImage Gif;
+    TGIFDocument Gif;
     TGIFSubImage *S = FrameUsing(Gif, {Color(1, 0, 0), Color(2, 0, 0), Color(3, 0, 0), Color(4, 0, 0)}, {1, 0, 3, 2});
     AddGCE(S, dmNone, 3);
     std::vector<int64_t> Before = Shown(*S);
@@ -70,12 +70,12 @@ TEST(ColorMapOptimize, SortsByUseAndDropsUnusedColours)
 
 TEST(ColorMapOptimize, TableInOrderStaysButIsMarked)
 {
-    TGIFImage Gif;
+    TGIFDocument Gif;
     TGIFSubImage *S = FrameUsing(Gif, {Color(1, 0, 0), Color(2, 0, 0), Color(3, 0, 0)}, {3, 1, 0});
     EXPECT_TRUE(S->ColorMap().Optimize());
     EXPECT_TRUE(S->ColorMap().Optimized());
     EXPECT_EQ(S->ColorMap().Count(), 3); // the unused entry stays
-    TGIFImage Empty;
+    TGIFDocument Empty;
     Empty.GlobalColorMap().Add(Color(1, 1, 1));
     Empty.GlobalColorMap().Add(Color(2, 2, 2));
     EXPECT_FALSE(Empty.GlobalColorMap().Optimize()); // a global table needs frames
@@ -83,7 +83,7 @@ TEST(ColorMapOptimize, TableInOrderStaysButIsMarked)
 
 TEST(OptimizeColorMap, SharedColoursMergeIntoOneSortedGlobalTable)
 {
-    TGIFImage Gif;
+    TGIFDocument Gif;
     std::vector<TGIFColor> A, B;
     for (int I = 0; I < 10; ++I)
         A.push_back(Color(10 * I, 0, 0));
@@ -112,7 +112,7 @@ TEST(OptimizeColorMap, SharedColoursMergeIntoOneSortedGlobalTable)
 
 TEST(OptimizeColorMap, TransparentFramesShareOneExtraBlackEntry)
 {
-    TGIFImage Gif;
+    TGIFDocument Gif;
     FrameUsing(Gif, {Color(0, 0, 0), Color(9, 9, 9)}, {2, 2});
     TGIFSubImage *T1 = FrameUsing(Gif, {Color(9, 9, 9), Color(7, 7, 7)}, {3, 1});
     AddGCE(T1, dmPrevious, 1);
@@ -138,7 +138,7 @@ TEST(OptimizeColorMap, TransparentFramesShareOneExtraBlackEntry)
 
 TEST(OptimizeColorMap, ColoursBeyond256GoToTheNearestSum)
 {
-    TGIFImage Gif;
+    TGIFDocument Gif;
     std::vector<TGIFColor> A, B;
     std::vector<int> UseA, UseB;
     for (int I = 0; I < 200; ++I) {
@@ -170,7 +170,7 @@ TEST(OptimizeColorMap, ColoursBeyond256GoToTheNearestSum)
 
 TEST(Crop, CutsTransparentBordersOrEmptiesTheFrame)
 {
-    TGIFImage Gif;
+    TGIFDocument Gif;
     TGIFSubImage *S = AddFrame(Gif, 4, 3, {0, 0, 0, 0, 0, 1, 2, 0, 0, 0, 0, 0}, 3);
     AddGCE(S, dmNone, 0);
     S->Crop();
@@ -185,7 +185,7 @@ TEST(Crop, CutsTransparentBordersOrEmptiesTheFrame)
 
 TEST(Optimize, CropDeletesEmptyFramesAndKeepsTheirDelay)
 {
-    TGIFImage Gif;
+    TGIFDocument Gif;
     TGIFSubImage *First = AddFrame(Gif, 2, 2, {1, 1, 1, 1}, 3);
     AddGCE(First, dmNone, 0)->SetDelay(10);
     TGIFSubImage *Gone = AddFrame(Gif, 2, 2, {0, 0, 0, 0}, 3);
@@ -197,7 +197,7 @@ TEST(Optimize, CropDeletesEmptyFramesAndKeepsTheirDelay)
 
 TEST(Merge, RepeatedPixelsBecomeTransparent)
 {
-    TGIFImage Gif;
+    TGIFDocument Gif;
     TGIFSubImage *Previous = AddFrame(Gif, 3, 1, {1, 2, 1}, 3);
     TGIFSubImage *S = AddFrame(Gif, 3, 1, {1, 1, 1}, 3);
     S->Merge(Previous);
@@ -211,7 +211,7 @@ TEST(Optimize, CleanupKeepsDisposalsThatStillShow)
 {
     // The opaque frame after A covers A whole, so A's disposal cannot show; the frame after Cover
     // lies inside Cover, so Cover's disposal still shows around it.
-    TGIFImage Gif;
+    TGIFDocument Gif;
     TGIFSubImage *A = AddFrame(Gif, 2, 2, {1, 1, 1, 1}, 3);
     AddGCE(A, dmBackground)->SetDelay(5);
     TGIFSubImage *Cover = AddFrame(Gif, 4, 4, Bytes(16, 2), 3);
@@ -225,7 +225,7 @@ TEST(Optimize, CleanupKeepsDisposalsThatStillShow)
 
 TEST(Optimize, CleanupDropsExtensionsThatShowNothing)
 {
-    TGIFImage Gif;
+    TGIFDocument Gif;
     TGIFSubImage *First = AddFrame(Gif, 2, 1, {1, 2}, 3);
     auto *Loop = new TGIFAppExtNSLoop(First);
     First->Extensions().Add(Loop);
@@ -245,7 +245,7 @@ TEST(Optimize, CleanupDropsExtensionsThatShowNothing)
 TEST(Optimize, MergeLooksPastFramesThatRestoreThePrevious)
 {
     // Frame 1 is shown over frame 0 and restored afterwards, so frame 2 is drawn over frame 0.
-    TGIFImage Gif;
+    TGIFDocument Gif;
     AddFrame(Gif, 3, 1, {1, 1, 1}, 3);
     AddGCE(AddFrame(Gif, 3, 1, {2, 2, 2}, 3), dmPrevious);
     TGIFSubImage *Last = AddFrame(Gif, 3, 1, {1, 2, 1}, 3);

@@ -5,8 +5,8 @@
 #include "app/DesignForm.h"
 #include "tagsmith/Crunch.h"
 
-#include "platform/Application.h"
-#include "platform/DialogsHandler.h"
+#include "platform/controls/Application.h"
+#include "platform/controls/DialogsHandler.h"
 #include "richview/RichView.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "platform/Bitmap.h"
-#include "platform/QtBridge.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/QtBridge.h"
 
 #include <gtest/gtest.h>
 

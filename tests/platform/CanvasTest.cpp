@@ -1,7 +1,7 @@
-#include "platform/Bitmap.h"
-#include "platform/Canvas.h"
-#include "platform/CanvasQt.h"
-#include "platform/Properties.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/CanvasQt.h"
+#include "platform/core/Properties.h"
 
 #include <gtest/gtest.h>
 

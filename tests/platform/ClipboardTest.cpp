@@ -1,5 +1,5 @@
-#include "platform/Bitmap.h"
-#include "platform/Clipboard.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Clipboard.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Images, shapes, bitmap buttons and speed buttons: form streams (binary and text), picture data
 // kept exactly and refused when damaged, pixels of their classic faces, and button behaviour.
-#include "platform/Buttons.h"
-#include "platform/Canvas.h"
-#include "platform/ExtCtrls.h"
-#include "platform/Filer.h"
-#include "platform/Forms.h"
-#include "platform/ObjectText.h"
+#include "platform/controls/Buttons.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/controls/ExtCtrls.h"
+#include "platform/core/Filer.h"
+#include "platform/controls/Forms.h"
+#include "platform/core/ObjectText.h"
 
 #include <gtest/gtest.h>
 

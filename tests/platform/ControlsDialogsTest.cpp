@@ -1,6 +1,6 @@
-#include "platform/ControlsQt.h"
-#include "platform/Dialogs.h"
-#include "platform/DialogsHandler.h"
+#include "platform/controls/ControlsQt.h"
+#include "platform/controls/Dialogs.h"
+#include "platform/controls/DialogsHandler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Input at the edge: mouse events inside the scrolling parts of lists, memos and trees become the
 // control's messages (and a designer can take them), right clicks open popup menus, hints show as
 // tooltips, and a form with KeyPreview sees its controls' keys first.
-#include "platform/ComCtrls.h"
-#include "platform/ExtCtrls.h"
-#include "platform/Forms.h"
-#include "platform/StdCtrls.h"
+#include "platform/controls/ComCtrls.h"
+#include "platform/controls/ExtCtrls.h"
+#include "platform/controls/Forms.h"
+#include "platform/controls/StdCtrls.h"
 
 #include <gtest/gtest.h>
 

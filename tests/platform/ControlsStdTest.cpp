@@ -1,12 +1,12 @@
 // The standard and common controls headless: published defaults, form stream round trips, page
 // controls with hidden tabs, tree views, buttons and check boxes, and pixels of a grab.
-#include "platform/Bitmap.h"
-#include "platform/Canvas.h"
-#include "platform/ComCtrls.h"
-#include "platform/ExtCtrls.h"
-#include "platform/Filer.h"
-#include "platform/Forms.h"
-#include "platform/StdCtrls.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/controls/ComCtrls.h"
+#include "platform/controls/ExtCtrls.h"
+#include "platform/core/Filer.h"
+#include "platform/controls/Forms.h"
+#include "platform/controls/StdCtrls.h"
 
 #include <gtest/gtest.h>
 

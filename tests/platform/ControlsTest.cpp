@@ -1,10 +1,10 @@
 // The control framework headless: messages, mouse routing to graphic controls, forms and their
 // frames, close query, timers, dialogs and message boxes.
-#include "platform/Application.h"
-#include "platform/Dialogs.h"
-#include "platform/Forms.h"
-#include "platform/Menus.h"
-#include "platform/Timer.h"
+#include "platform/controls/Application.h"
+#include "platform/controls/Dialogs.h"
+#include "platform/controls/Forms.h"
+#include "platform/controls/Menus.h"
+#include "platform/graphics/Timer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Text bytes through the controls that hold their text in a widget: Windows-1252 bytes show as
 // their characters, come back byte for byte while unchanged, and as UTF-8 once the user changed them.
-#include "platform/ComCtrls.h"
-#include "platform/DCMemo.h"
-#include "platform/Forms.h"
-#include "platform/StdCtrls.h"
+#include "platform/controls/ComCtrls.h"
+#include "platform/editor/DCMemo.h"
+#include "platform/controls/Forms.h"
+#include "platform/controls/StdCtrls.h"
 
 #include <gtest/gtest.h>
 

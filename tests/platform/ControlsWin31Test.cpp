@@ -1,10 +1,10 @@
 // The older controls: tab sets, headers and notebooks stream, answer the mouse and draw their parts.
-#include "platform/ExtCtrls.h"
-#include "platform/Filer.h"
-#include "platform/Forms.h"
-#include "platform/Notebook.h"
-#include "platform/ObjectText.h"
-#include "platform/Tabs.h"
+#include "platform/controls/ExtCtrls.h"
+#include "platform/core/Filer.h"
+#include "platform/controls/Forms.h"
+#include "platform/controls/Notebook.h"
+#include "platform/core/ObjectText.h"
+#include "platform/controls/Tabs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The code editor headless: its lines and text kept in step, OnChange and undo steps, templates
 // and where they leave the caret, find with and without wrapping, tab stops, colouring that
 // follows a construct over lines, and a round trip through a form stream.
-#include "platform/DCMemo.h"
-#include "platform/Filer.h"
-#include "platform/Forms.h"
+#include "platform/editor/DCMemo.h"
+#include "platform/core/Filer.h"
+#include "platform/controls/Forms.h"
 
 #include <gtest/gtest.h>
 

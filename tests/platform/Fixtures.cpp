@@ -1,7 +1,7 @@
 #include "Fixtures.h"
 
-#include "platform/Filer.h"
-#include "platform/Properties.h"
+#include "platform/core/Filer.h"
+#include "platform/core/Properties.h"
 
 PLAKORA_PUBLISH(TFxFont, P)
 {

@@ -2,9 +2,9 @@
 // access and form stream tests.
 #pragma once
 
-#include "platform/Collections.h"
-#include "platform/Colors.h"
-#include "platform/StringList.h"
+#include "platform/core/Collections.h"
+#include "platform/core/Colors.h"
+#include "platform/core/StringList.h"
 
 enum TFxShape { fsCircle, fsSquare, fsTriangle };
 PLAKORA_ENUM_NAMES(TFxShape, "fsCircle", "fsSquare", "fsTriangle")

@@ -1,8 +1,8 @@
 #include "Fixtures.h"
 
-#include "platform/Filer.h"
-#include "platform/ObjectText.h"
-#include "platform/Properties.h"
+#include "platform/core/Filer.h"
+#include "platform/core/ObjectText.h"
+#include "platform/core/Properties.h"
 
 #include <gtest/gtest.h>
 

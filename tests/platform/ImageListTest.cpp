@@ -1,9 +1,9 @@
 // Image lists: images cut from strips with masks, drawing, and their images kept in form streams.
-#include "platform/Canvas.h"
-#include "platform/Filer.h"
-#include "platform/ImgList.h"
-#include "platform/ObjectText.h"
-#include "platform/Properties.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/core/Filer.h"
+#include "platform/controls/ImgList.h"
+#include "platform/core/ObjectText.h"
+#include "platform/core/Properties.h"
 
 #include <gtest/gtest.h>
 

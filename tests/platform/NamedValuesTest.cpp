@@ -1,9 +1,9 @@
 // Cursors and character sets shown and accepted by name through text access, while form streams
 // keep their numbers.
-#include "platform/ExtCtrls.h"
-#include "platform/Filer.h"
-#include "platform/Forms.h"
-#include "platform/ObjectText.h"
+#include "platform/controls/ExtCtrls.h"
+#include "platform/core/Filer.h"
+#include "platform/controls/Forms.h"
+#include "platform/core/ObjectText.h"
 
 #include <gtest/gtest.h>
 

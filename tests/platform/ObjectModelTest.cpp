@@ -1,7 +1,7 @@
 #include "Fixtures.h"
 
-#include "platform/Lists.h"
-#include "platform/Properties.h"
+#include "platform/core/Lists.h"
+#include "platform/core/Properties.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "platform/Filer.h"
-#include "platform/ObjectText.h"
+#include "platform/core/Filer.h"
+#include "platform/core/ObjectText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "platform/Filer.h"
-#include "platform/Picture.h"
+#include "platform/core/Filer.h"
+#include "platform/graphics/Picture.h"
 
 #include <gtest/gtest.h>
 

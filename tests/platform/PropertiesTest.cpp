@@ -1,6 +1,6 @@
 #include "Fixtures.h"
 
-#include "platform/Properties.h"
+#include "platform/core/Properties.h"
 
 #include <gtest/gtest.h>
 

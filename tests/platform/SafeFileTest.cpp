@@ -1,7 +1,7 @@
 // Replacing a user's file: complete or not at all, with the old file's permission bits.
-#include "platform/Graphics.h"
-#include "platform/SafeFile.h"
-#include "platform/Streams.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/core/SafeFile.h"
+#include "platform/core/Streams.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/TextBytes.h"
+#include "platform/core/TextBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Rendering headless into a bitmap, and the URL opener's refusal of unsafe addresses.
-#include "platform/Bitmap.h"
-#include "platform/Canvas.h"
-#include "platform/Shell.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/controls/Shell.h"
 #include "richview/RVHelpTexts.h"
 #include "richview/RVPaint.h"
 

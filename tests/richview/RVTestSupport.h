@@ -1,7 +1,7 @@
 // Fixed metrics and pictures for layout tests: every character 6 pixels wide, lines Size + 6 high.
 #pragma once
 
-#include "platform/Bitmap.h"
+#include "platform/graphics/Bitmap.h"
 #include "richview/RVLayout.h"
 
 #include <map>

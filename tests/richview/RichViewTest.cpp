@@ -1,8 +1,8 @@
 // The view control: clicks on hot links raise OnJump, ScrollTo brings check points to the top, and
 // the control paints headless.
 #include "RVTestSupport.h"
-#include "platform/Forms.h"
-#include "platform/Messages.h"
+#include "platform/controls/Forms.h"
+#include "platform/controls/Messages.h"
 #include "richview/RVHelpTexts.h"
 #include "richview/RichView.h"
 

@@ -8,7 +8,7 @@
 // 127.0.0.1 the attack cases try, and leave this process running.
 #include "ScriptFixtures.h"
 
-#include "platform/Application.h"
+#include "platform/controls/Application.h"
 #include "script/Scripter.h"
 
 #include <gtest/gtest.h>

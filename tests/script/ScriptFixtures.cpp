@@ -1,6 +1,6 @@
 #include "ScriptFixtures.h"
 
-#include "platform/Properties.h"
+#include "platform/core/Properties.h"
 
 PLAKORA_PUBLISH(TScTestFont, P)
 {

@@ -2,8 +2,8 @@
 // object whose Line property collects what a script writes.
 #pragma once
 
-#include "platform/Classes.h"
-#include "platform/Colors.h"
+#include "platform/core/Classes.h"
+#include "platform/core/Colors.h"
 
 enum TScTestAlignment { taLeftJustify, taRightJustify, taCenter };
 PLAKORA_ENUM_NAMES(TScTestAlignment, "taLeftJustify", "taRightJustify", "taCenter")

@@ -2,8 +2,8 @@
 // come and go, and the published Language property.
 #include "ScriptFixtures.h"
 
-#include "platform/Properties.h"
-#include "platform/Application.h"
+#include "platform/core/Properties.h"
+#include "platform/controls/Application.h"
 #include "script/Scripter.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 #include "tagsmith/Crunch.h"
 #include "tagsmith/TagsmithForm.h"
 
-#include "platform/Application.h"
-#include "platform/DialogsHandler.h"
+#include "platform/controls/Application.h"
+#include "platform/controls/DialogsHandler.h"
 #include "slot/SlotRecord.h"
 
 #include <gtest/gtest.h>

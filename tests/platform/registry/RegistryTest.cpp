@@ -1,6 +1,6 @@
 // A program that names the palette's classes only as text, the way a form stream does: every one
 // must be found and created although nothing here refers to the files that define them.
-#include "platform/Classes.h"
+#include "platform/core/Classes.h"
 
 #include <gtest/gtest.h>
 

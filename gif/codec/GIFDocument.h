@@ -1,0 +1,255 @@
+// The GIF document model: the document (TGIFDocument), its header with the global colour table,
+// its frames (TGIFSubImage) with their extensions, local colour tables and pixel indexes.
+//
+// Pixel data is one byte per pixel (a colour index), rows top to bottom, no padding. Nothing here
+// uses the toolkit: the document is read, written and optimised on plain buffers.
+#pragma once
+
+#include "GIFColorMap.h"
+#include "GIFExtensions.h"
+#include "GIFItem.h"
+
+#include "platform/core/ControlsTypes.h"
+
+#include <cstdint>
+#include <vector>
+
+class TGIFHeader : public TGIFItem {
+public:
+    explicit TGIFHeader(TGIFDocument *Image) : TGIFItem(Image), FColorMap(this) {}
+
+    void Assign(const TGIFHeader &Source);
+    // Clear, then copy Source into the global table.
+    void AssignColorMap(const TGIFColorMap &Source);
+    void Clear();
+    TGIFVersion GetVersion() const override;
+    int BitsPerPixel() const { return FColorMap.BitsPerPixel(); }
+    int ColorResolution() const { return FColorMap.BitsPerPixel() - 1; }
+
+    TGIFGlobalColorMap &ColorMap() { return FColorMap; }
+    const TGIFGlobalColorMap &ColorMap() const { return FColorMap; }
+    TLogicalScreenDescriptor &Descriptor() { return FLogicalScreenDescriptor; }
+    const TLogicalScreenDescriptor &Descriptor() const { return FLogicalScreenDescriptor; }
+    // The three version bytes as the last load read them.
+    const String &VersionRead() const { return FVersionRead; }
+
+    uint8_t BackgroundColorIndex() const { return FLogicalScreenDescriptor.BackgroundColorIndex; }
+    void SetBackgroundColorIndex(int Index);
+    uint32_t BackgroundColor();
+    void SetBackgroundColor(uint32_t Color);
+
+    // Computes the packed fields of the logical screen descriptor.
+    void Prepare();
+    void SaveToStream(TStream &Stream) override;
+    void LoadFromStream(TStream &Stream) override;
+
+private:
+    TLogicalScreenDescriptor FLogicalScreenDescriptor;
+    TGIFGlobalColorMap FColorMap;
+    String FVersionRead;
+};
+
+class TGIFGraphicControlExtension;
+
+class TGIFSubImage : public TGIFItem {
+public:
+    explicit TGIFSubImage(TGIFDocument *Image);
+    // Removes itself from its document's frame list.
+    ~TGIFSubImage() override;
+
+    void Clear();
+    // Copies another frame whole: descriptor, transparency, pixels, local table, extensions.
+    void Assign(const TGIFSubImage &Source);
+    TGIFVersion GetVersion() const override;
+
+    // 1 = left, 2 = top, 3 = width, 4 = height; other indexes answer 0 / are ignored.
+    int GetBounds(int Index) const;
+    void SetBounds(int Index, int Value);
+    void DoSetBounds(int Left, int Top, int Width, int Height);
+    int Left() const { return FImageDescriptor.Left; }
+    int Top() const { return FImageDescriptor.Top; }
+    int Width() const { return FImageDescriptor.Width; }
+    int Height() const { return FImageDescriptor.Height; }
+    bool Interlaced() const { return (FImageDescriptor.PackedFields & 0x40) != 0; }
+    void SetInterlaced(bool Value);
+    const TImageDescriptor &Descriptor() const { return FImageDescriptor; }
+
+    TRect BoundsRect() const { return Bounds(Left(), Top(), Width(), Height()); }
+
+    // Pixel memory: NewImage reallocates Width x Height zeroed bytes (none when that is 0). The
+    // writable accessors count as a change of the frame's picture (Changed), since the caller may
+    // change pixels through them.
+    void NewImage();
+    void FreeImage();
+    void NeedImage();
+    uint8_t *Data();
+    const uint8_t *Data() const { return FData.data(); }
+    int64_t DataSize() const { return int64_t(FData.size()); }
+    uint8_t *GetScanline(int Y);
+    const uint8_t *GetScanline(int Y) const;
+    uint8_t GetPixel(int X, int Y) const;
+    bool Empty() const;
+
+    TGIFLocalColorMap &ColorMap() { return FColorMap; }
+    const TGIFLocalColorMap &ColorMap() const { return FColorMap; }
+    // The local table, unless it is empty and the global one is not.
+    TGIFColorMap &ActiveColorMap();
+    const TGIFColorMap &ActiveColorMap() const;
+    int ColorResolution() const { return FColorMap.BitsPerPixel() - 1; }
+    int BitsPerPixel() const { return FColorMap.BitsPerPixel(); }
+
+    TGIFExtensionList &Extensions() { return FExtensions; }
+    const TGIFExtensionList &Extensions() const { return FExtensions; }
+    TGIFGraphicControlExtension *GraphicControlExtension() const { return FGCE; }
+    bool Transparent() const { return FTransparent; }
+
+    // Computes the packed fields of the image descriptor.
+    void Prepare();
+    void SaveToStream(TStream &Stream) override;
+    // Writes the image data (minimum code size, sub-blocks, terminator) with the document's
+    // compression.
+    void Compress(TStream &Stream);
+    void LoadFromStream(TStream &Stream) override;
+    // Reads and decodes the image data into freshly allocated pixel memory.
+    void Decompress(TStream &Stream);
+
+    // Cropping and merging; defined with the colour-map optimisation (GIFOptimize).
+    void Crop();
+    void Merge(TGIFSubImage *Previous);
+
+    // The frame's place inside the logical screen mapped proportionally onto Rect.
+    TRect ScaleRect(const TRect &Rect) const;
+
+    // Tells the document that the frame's picture changed: pixels, tables or transparency.
+    void Changed();
+
+private:
+    friend class TGIFGraphicControlExtension;
+
+    TImageDescriptor FImageDescriptor;
+    TGIFLocalColorMap FColorMap;
+    TGIFExtensionList FExtensions;
+    std::vector<uint8_t> FData;
+    bool FTransparent = false;
+    TGIFGraphicControlExtension *FGCE = nullptr;
+};
+
+class TGIFImageList : public TGIFList {
+public:
+    explicit TGIFImageList(TGIFDocument *Image) : TGIFList(Image) {}
+    TGIFSubImage *GetImage(int Index) const { return static_cast<TGIFSubImage *>(GetItem(Index)); }
+    void SetImage(int Index, TGIFSubImage *SubImage) { SetItem(Index, SubImage); }
+    void SaveToStream(TStream &Stream) override;
+    void LoadFromStream(TStream &Stream, TGIFDocument *Parent);
+};
+
+class TGIFTrailer : public TGIFItem {
+public:
+    explicit TGIFTrailer(TGIFDocument *Image) : TGIFItem(Image) {}
+    void SaveToStream(TStream &Stream) override;
+    void LoadFromStream(TStream &Stream) override;
+};
+
+// The document: the frames of one GIF stream, with its header and global colour table. It knows
+// no toolkit; a face that shows the document hears of changes through the virtual notifications.
+class TGIFDocument {
+public:
+    TGIFDocument();
+    virtual ~TGIFDocument();
+    TGIFDocument(const TGIFDocument &) = delete;
+    TGIFDocument &operator=(const TGIFDocument &) = delete;
+
+    virtual void Clear();
+    void NewImage() { Clear(); }
+    // Appends a frame; the document takes ownership. Returns its index.
+    int Add(TGIFSubImage *SubImage);
+    void Assign(const TGIFDocument &Source);
+
+    TGIFImageList &Images() { return FImages; }
+    const TGIFImageList &Images() const { return FImages; }
+    TGIFHeader &Header() { return FHeader; }
+    const TGIFHeader &Header() const { return FHeader; }
+    TGIFColorMap &GlobalColorMap() { return FHeader.ColorMap(); }
+
+    virtual bool Empty() const { return FImages.Count() == 0; }
+    virtual int Width() const { return FHeader.Descriptor().ScreenWidth; }
+    virtual int Height() const { return FHeader.Descriptor().ScreenHeight; }
+    virtual void SetWidth(int Value);
+    virtual void SetHeight(int Value);
+    // The highest version of the frames; gvUnknown without frames.
+    TGIFVersion GetVersion() const;
+    int ColorResolution() const;
+    int BitsPerPixel() const;
+    bool IsTransparent() const;
+    uint8_t BackgroundColorIndex() const { return FHeader.BackgroundColorIndex(); }
+    void SetBackgroundColorIndex(int Index) { FHeader.SetBackgroundColorIndex(Index); }
+    uint32_t BackgroundColor() { return FHeader.BackgroundColor(); }
+    void SetBackgroundColor(uint32_t Color) { FHeader.SetBackgroundColor(Color); }
+    uint8_t AspectRatio() const { return FHeader.Descriptor().AspectRatio; }
+    void SetAspectRatio(uint8_t Value) { FHeader.Descriptor().AspectRatio = Value; }
+
+    // Moves the only frame's local table into an empty global table.
+    void Pack();
+
+    virtual void SaveToStream(TStream &Stream);
+    virtual void LoadFromStream(TStream &Stream);
+
+    // Calls OnWarning when assigned.
+    virtual void Warning(const void *Sender, TGIFSeverity Severity, const String &Message);
+    void Progress(TGIFProgressStage Stage, int Percent, bool RedrawNow, const String &Message);
+
+    // Notifications for a face that shows the document; the plain document ignores them.
+    // The document changed (frames added, screen resized).
+    virtual void Changed() {}
+    // A frame's picture changed; FramesChanged: every frame's (the global table changed).
+    virtual void FrameChanged(const TGIFSubImage &Frame) {}
+    virtual void FramesChanged() {}
+    // The model is being rewritten from BeginRewrite to EndRewrite (TGIFRewriteLock).
+    virtual void BeginRewrite() {}
+    virtual void EndRewrite() {}
+
+    // Colour-map optimisation; defined with it (GIFOptimize).
+    void OptimizeColorMap();
+    void Optimize(TGIFOptimizeOptions Options, TColorReduction ColorReduction, TDitherMode DitherMode,
+                  int ReductionBits);
+
+    int ReductionBits() const { return FReductionBits; }
+    void SetReductionBits(int Value); // 3..8, else "Invalid Bits Per Pixel value"
+
+    TColorReduction ColorReduction = GIFImageDefaultColorReduction;
+    TDitherMode DitherMode = GIFImageDefaultDitherMode;
+    TGIFCompression Compression = GIFImageDefaultCompression;
+    // Most bytes of pixel memory the frames of this document may hold together.
+    int64_t PixelMemoryLimit = GIFImageDefaultPixelMemoryLimit;
+    TGIFWarning OnWarning;
+    TGIFProgress OnProgress;
+
+    // Accounts a frame's pixel memory change against PixelMemoryLimit; raises GIFException when
+    // the limit would be passed.
+    void ReservePixelMemory(int64_t OldBytes, int64_t NewBytes);
+
+private:
+    TGIFImageList FImages;
+    TGIFHeader FHeader;
+    int FReductionBits = GIFImageDefaultColorReductionBits;
+    int64_t FPixelMemory = 0;
+};
+
+inline uint8_t *TGIFSubImage::Data()
+{
+    Changed();
+    return FData.data();
+}
+
+// Tells a document that its model is being rewritten for as long as it lasts (a face stops
+// drawing it meanwhile).
+class TGIFRewriteLock {
+public:
+    explicit TGIFRewriteLock(TGIFDocument &Document) : FDocument(Document) { FDocument.BeginRewrite(); }
+    ~TGIFRewriteLock() { FDocument.EndRewrite(); }
+    TGIFRewriteLock(const TGIFRewriteLock &) = delete;
+    TGIFRewriteLock &operator=(const TGIFRewriteLock &) = delete;
+
+private:
+    TGIFDocument &FDocument;
+};

@@ -1,0 +1,399 @@
+#include "GIFEncoders.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+// ---- write-only streams -------------------------------------------------------------------
+
+int64_t TGIFStream::Read(void *, int64_t)
+{
+    throw Exception(sInvalidStream);
+}
+
+int64_t TGIFStream::Write(const void *, int64_t)
+{
+    throw Exception(sInvalidStream);
+}
+
+int64_t TGIFStream::Seek(int64_t, TSeekOrigin)
+{
+    throw Exception(sInvalidStream);
+}
+
+TGIFWriter::~TGIFWriter()
+{
+    if (!FNeedsFlush)
+        return;
+    try {
+        Flush();
+    } catch (...) {
+        // Only reached while another error is leaving; that one is reported.
+    }
+}
+
+int64_t TGIFWriter::Write(const void *Buffer, int64_t Count)
+{
+    const auto *Bytes = static_cast<const uint8_t *>(Buffer);
+    FNeedsFlush = true;
+    int64_t Done = 0;
+    while (Done < Count) {
+        const int64_t N = std::min<int64_t>(256 - FBufferCount, Count - Done);
+        std::memcpy(FBuffer + FBufferCount, Bytes + Done, size_t(N));
+        FBufferCount += int(N);
+        Done += N;
+        if (FBufferCount > 255)
+            Flush();
+    }
+    // Bytes left after a flush inside this call still need one.
+    FNeedsFlush = FBufferCount > 1;
+    return Count;
+}
+
+void TGIFWriter::Flush()
+{
+    if (FBufferCount <= 1) {
+        FNeedsFlush = false;
+        return;
+    }
+    FBuffer[0] = uint8_t(FBufferCount - 1);
+    FStream.WriteBuffer(FBuffer, FBufferCount);
+    FBufferCount = 1;
+    FNeedsFlush = false;
+}
+
+// ---- common encoder -----------------------------------------------------------------------
+
+void TGIFEncoder::Compress(TStream &Stream, int BitsPerPixel, int MaxColor, const uint8_t *Data, bool Interlaced,
+                           int Height, int Width)
+{
+    FData = Data;
+    FPixel = Data;
+    FWidth = Width;
+    FHeight = Height;
+    FInterlaced = Interlaced;
+    FMaxColor = MaxColor;
+    FInitialCodeSize = std::clamp(BitsPerPixel, 2, 8);
+    Stream.WriteByte(uint8_t(FInitialCodeSize));
+
+    FInitialBitsPerCode = FInitialCodeSize + 1;
+    FBitsPerCode = FInitialBitsPerCode;
+    FMaxCode = (1 << FBitsPerCode) - 1;
+    FClearCode = 1 << FInitialCodeSize;
+    FEOICode = FClearCode + 1;
+    FFirstFreeCode = FClearCode + 2;
+
+    FBitBuffer = 0;
+    FBitCount = 0;
+    FPixelCount = Interlaced ? int64_t(Width) : int64_t(Width) * Height;
+    FRow = 0;
+    FPass = 0;
+
+    TGIFWriter Writer(Stream);
+    FWriter = &Writer;
+    if (Data && Width > 0 && Height > 0)
+        DoCompress();
+    Output(FEOICode);
+    Writer.Flush();
+    FWriter = nullptr;
+    Stream.WriteByte(0);
+}
+
+void TGIFEncoder::Output(int Code)
+{
+    // Codes are packed least significant bit first through one 32-bit accumulator.
+    FBitBuffer = (FBitBuffer & ((1u << FBitCount) - 1)) | (uint32_t(Code) << FBitCount);
+    FBitCount += FBitsPerCode;
+    while (FBitCount > 7) {
+        FWriter->PutByte(uint8_t(FBitBuffer));
+        FBitBuffer >>= 8;
+        FBitCount -= 8;
+    }
+    if (Code == FEOICode && FBitCount > 0) {
+        FWriter->PutByte(uint8_t(FBitBuffer));
+        FBitBuffer = 0;
+        FBitCount = 0;
+    }
+}
+
+void TGIFEncoder::Clear()
+{
+    FJustCleared = true;
+    Output(FClearCode);
+}
+
+bool TGIFEncoder::NextRow()
+{
+    static constexpr int PassStart[4] = {0, 4, 2, 1};
+    static constexpr int PassStep[4] = {8, 8, 4, 2};
+    FPixelCount = FWidth;
+    if (!FInterlaced) {
+        if (++FRow >= FHeight)
+            return false;
+    } else {
+        FRow += PassStep[FPass];
+        while (FRow >= FHeight && FPass < 3) {
+            ++FPass;
+            FRow = PassStart[FPass];
+        }
+        if (FRow >= FHeight)
+            return false;
+    }
+    FPixel = FData + size_t(FRow) * size_t(FWidth);
+    return true;
+}
+
+// ---- LZW ----------------------------------------------------------------------------------
+
+void TLZWDictionary::Clear()
+{
+    std::memset(FTable, 0xFF, sizeof FTable);
+}
+
+void TLZWEncoder::Output(int Code)
+{
+    TGIFEncoder::Output(Code);
+    // The width changes after the code that needs it: the clear code is written in the old width.
+    if (FJustCleared) {
+        FBitsPerCode = FInitialBitsPerCode;
+        FMaxCode = (1 << FBitsPerCode) - 1;
+        FJustCleared = false;
+    } else if (FMaxCode < FNextCode) {
+        ++FBitsPerCode;
+        FMaxCode = FBitsPerCode == 12 ? 4096 : (1 << FBitsPerCode) - 1;
+    }
+}
+
+void TLZWEncoder::Clear()
+{
+    TGIFEncoder::Clear();
+    FDictionary.Clear();
+    for (std::vector<uint16_t> &Run : FRunCodes)
+        Run.clear();
+    FNextCode = FClearCode + 2;
+}
+
+void TLZWEncoder::DoCompress()
+{
+    // Row by row with local pointers, and qualified calls: the hot loop needs no virtual dispatch.
+    // While the prefix is a run of one value (RunLength copies of RunPixel) and that value comes
+    // again, the run table answers instead of the hash. A run string only ever follows a prefix
+    // that is a run of the same value, so run strings live in the run table alone; the codes and
+    // the output are the same as with hashing everything.
+    TLZWEncoder::Clear();
+    const int MaxColor = FMaxColor;
+    const uint8_t *Row = RowStart();
+    int Prefix = TakePixel();
+    int RunPixel = Prefix;
+    size_t RunLength = 1;
+    const uint8_t *Pixel = Row + 1;
+    do {
+        for (const uint8_t *End = Row + RowWidth(); Pixel < End; ++Pixel) {
+            const int Value = *Pixel;
+            if (Value >= MaxColor)
+                throw GIFException(sInvalidColor);
+            const uint32_t Key = (uint32_t(Prefix) << 8) | uint32_t(Value);
+            int Slot = 0;
+            if (Value == RunPixel) {
+                std::vector<uint16_t> &Run = FRunCodes[size_t(Value)];
+                if (RunLength - 1 < Run.size()) {
+                    Prefix = Run[RunLength - 1];
+                    ++RunLength;
+                    continue;
+                }
+            } else {
+                const int Code = FDictionary.Find(Key, Slot);
+                if (Code >= 0) {
+                    Prefix = Code;
+                    RunPixel = -1;
+                    continue;
+                }
+            }
+            TLZWEncoder::Output(Prefix);
+            // The dictionary holds codes up to 4094; instead of assigning 4095 the encoder clears.
+            if (FNextCode > 4094) {
+                TLZWEncoder::Clear();
+            } else {
+                if (Value == RunPixel)
+                    FRunCodes[size_t(Value)].push_back(uint16_t(FNextCode));
+                else
+                    FDictionary.Store(Slot, Key, FNextCode);
+                ++FNextCode;
+            }
+            Prefix = Value;
+            RunPixel = Value;
+            RunLength = 1;
+        }
+        if (!NextRow())
+            break;
+        Row = RowStart();
+        Pixel = Row;
+    } while (true);
+    TLZWEncoder::Output(Prefix);
+}
+
+// ---- RLE ----------------------------------------------------------------------------------
+
+void TRLEEncoder::PlainOutput(int Code)
+{
+    FJustCleared = false;
+    Output(Code);
+    ++FCodesSinceClear;
+    if (FCodesSinceClear >= FBumpThreshold) {
+        FBumpThreshold += 1 << FBitsPerCode;
+        ++FBitsPerCode;
+    }
+    if (FCodesSinceClear >= FClearThreshold)
+        Clear();
+}
+
+void TRLEEncoder::Clear()
+{
+    FBumpThreshold = FInitialBumpThreshold;
+    FClearThreshold = FInitialClearThreshold;
+    FCodesSinceClear = 0;
+    FTableRunLength = 0;
+    TGIFEncoder::Clear();
+    FBitsPerCode = FInitialBitsPerCode;
+}
+
+void TRLEEncoder::ResetLimit()
+{
+    FClearThreshold = FInitialClearThreshold;
+    if (FCodesSinceClear >= FClearThreshold)
+        Clear();
+}
+
+int TRLEEncoder::TriangleCount(int Count, int Limit) const
+{
+    // Codes needed to send Count equal pixels from an empty table: runs of 1, 2, 3, ... Limit.
+    const int64_t Full = int64_t(Limit) * (Limit + 1) / 2;
+    int Cost = 0;
+    int64_t Rest = Count;
+    while (Rest >= Full) {
+        Cost += Limit;
+        Rest -= Full;
+    }
+    if (Rest > 0) {
+        // The smallest n with n (n + 1) >= 2 Rest.
+        int64_t N = int64_t(std::sqrt(double(2 * Rest)));
+        while (N > 0 && (N - 1) * N >= 2 * Rest)
+            --N;
+        while (N * (N + 1) < 2 * Rest)
+            ++N;
+        Cost += int(N);
+    }
+    return Cost;
+}
+
+void TRLEEncoder::FlushFromClear(int Count)
+{
+    RaiseLimit();
+    FTablePixel = FRunPixel;
+    int N = 1;
+    while (Count > 0) {
+        if (N == 1) {
+            FTableRunLength = 1;
+            PlainOutput(FRunPixel);
+            Count -= 1;
+        } else if (Count >= N) {
+            FTableRunLength = N;
+            PlainOutput(FFirstFreeCode + N - 2);
+            Count -= N;
+        } else {
+            ++FTableRunLength;
+            PlainOutput(Count == 1 ? FRunPixel : FFirstFreeCode + Count - 2);
+            Count = 0;
+        }
+        N = FCodesSinceClear == 0 ? 1 : N + 1;
+    }
+    ResetLimit();
+}
+
+void TRLEEncoder::FlushClearOrRepeat(int Count)
+{
+    if (1 + TriangleCount(Count, FMaxCodesPerClear) < Count) {
+        Clear();
+        FlushFromClear(Count);
+        return;
+    }
+    for (int I = 0; I < Count; ++I)
+        PlainOutput(FRunPixel);
+}
+
+void TRLEEncoder::FlushWithTable(int Count)
+{
+    int Reps = Count / FTableRunLength;
+    int Left = Count % FTableRunLength;
+    int LeftCodes = Left > 0 ? 1 : 0;
+    if (FCodesSinceClear + Reps + LeftCodes > FMaxCodesPerClear) {
+        Reps = FMaxCodesPerClear - FCodesSinceClear;
+        Left = Count - Reps * FTableRunLength;
+        LeftCodes = 1 + TriangleCount(Left, FMaxCodesPerClear);
+    }
+    if (1 + TriangleCount(Count, FMaxCodesPerClear) < Reps + LeftCodes) {
+        Clear();
+        FlushFromClear(Count);
+        return;
+    }
+    RaiseLimit();
+    for (int I = 0; I < Reps; ++I)
+        PlainOutput(FFirstFreeCode + FTableRunLength - 2);
+    if (Left > 0) {
+        if (FJustCleared)
+            FlushFromClear(Left);
+        else
+            PlainOutput(Left == 1 ? FRunPixel : FFirstFreeCode + Left - 2);
+    }
+    ResetLimit();
+}
+
+void TRLEEncoder::FlushRun(int Count)
+{
+    if (Count == 1)
+        PlainOutput(FRunPixel);
+    else if (FJustCleared)
+        FlushFromClear(Count);
+    else if (FTableRunLength > 1 && FTablePixel == FRunPixel)
+        FlushWithTable(Count);
+    else
+        FlushClearOrRepeat(Count);
+}
+
+void TRLEEncoder::DoCompress()
+{
+    FInitialBumpThreshold = FClearCode - 1;
+    FInitialClearThreshold = FInitialCodeSize <= 3 ? 9 : FClearCode - 2;
+    FMaxCodesPerClear = 4095 - FFirstFreeCode;
+    Clear();
+    FRunLength = 0;
+    FRunPixel = -1;
+    bool More = true;
+    while (More) {
+        const int Pixel = TakePixel();
+        if (FRunLength > 0 && Pixel != FRunPixel) {
+            FlushRun(FRunLength);
+            FRunLength = 0;
+        }
+        if (Pixel == FRunPixel) {
+            ++FRunLength;
+        } else {
+            FRunPixel = Pixel;
+            FRunLength = 1;
+        }
+        More = BumpPixel();
+    }
+    FlushRun(FRunLength);
+}
+
+void EncodeImageData(TStream &Stream, TGIFCompression Compression, int BitsPerPixel, int MaxColor,
+                     const uint8_t *Data, bool Interlaced, int Height, int Width)
+{
+    std::unique_ptr<TGIFEncoder> Encoder;
+    if (Compression == gcRLE)
+        Encoder = std::make_unique<TRLEEncoder>();
+    else
+        Encoder = std::make_unique<TLZWEncoder>();
+    Encoder->Compress(Stream, BitsPerPixel, MaxColor, Data, Interlaced, Height, Width);
+}

@@ -1,0 +1,194 @@
+// Image data encoders: pixel indexes -> variable-length codes -> bits -> data sub-blocks.
+//
+// Both encoders write the same code-stream format (minimum code size byte, codes packed least
+// significant bit first in sub-blocks of at most 255 bytes, zero-length terminator), so any GIF
+// decoder reads either. TLZWEncoder compresses with a hashed dictionary; TRLEEncoder sends only
+// codes for runs of one value that the decoder's dictionary is sure to hold.
+#pragma once
+
+#include "GIFTypes.h"
+
+#include <array>
+#include <vector>
+
+#include "platform/core/Streams.h"
+
+// A write-only stream: reading, seeking and plain writing raise "Invalid stream operation".
+class TGIFStream : public TStream {
+public:
+    int64_t Read(void *Buffer, int64_t Count) override;
+    int64_t Write(const void *Buffer, int64_t Count) override;
+    int64_t Seek(int64_t Offset, TSeekOrigin Origin) override;
+
+protected:
+    // Byte 0 is reserved for the sub-block length.
+    uint8_t FBuffer[256] = {};
+    int FBufferCount = 1;
+};
+
+// Cuts what it is given into data sub-blocks of 255 bytes (the last one shorter).
+class TGIFWriter : public TGIFStream {
+public:
+    explicit TGIFWriter(TStream &Stream) : FStream(Stream) {}
+    // Flushes pending bytes.
+    ~TGIFWriter() override;
+    int64_t Write(const void *Buffer, int64_t Count) override;
+    void PutByte(uint8_t Value)
+    {
+        FNeedsFlush = true;
+        FBuffer[FBufferCount++] = Value;
+        if (FBufferCount > 255)
+            Flush();
+    }
+    void Flush();
+
+private:
+    TStream &FStream;
+    bool FNeedsFlush = false;
+};
+
+class TGIFEncoder {
+public:
+    virtual ~TGIFEncoder() = default;
+    // Writes the minimum code size byte, the codes of Width x Height pixels (in interlace order
+    // when asked) in sub-blocks, and the terminator. A pixel >= MaxColor raises "Color not in
+    // color table".
+    void Compress(TStream &Stream, int BitsPerPixel, int MaxColor, const uint8_t *Data, bool Interlaced, int Height,
+                  int Width);
+
+protected:
+    virtual void Output(int Code);
+    virtual void Clear();
+    virtual void DoCompress() = 0;
+    // Answers whether more pixels follow and moves to the next row when one ends.
+    bool BumpPixel()
+    {
+        if (--FPixelCount > 0)
+            return true;
+        return FInterlaced && NextRow();
+    }
+    // Moves to the start of the next row in sending order (top to bottom, or the interlace
+    // passes); false after the last one.
+    bool NextRow();
+    // The row the position is in, and the frame's width.
+    const uint8_t *RowStart() const { return FPixel; }
+    int RowWidth() const { return FWidth; }
+    // The pixel at the current position, checked against MaxColor; advances the position.
+    int TakePixel()
+    {
+        const int Pixel = *FPixel++;
+        if (Pixel >= FMaxColor)
+            throw GIFException(sInvalidColor);
+        return Pixel;
+    }
+
+    int FMaxColor = 0;
+    int FInitialCodeSize = 0;
+    int FBitsPerCode = 0;
+    int FInitialBitsPerCode = 0;
+    int FMaxCode = 0;
+    int FClearCode = 0;
+    int FEOICode = 0;
+    int FFirstFreeCode = 0;
+    bool FJustCleared = false;
+
+private:
+    TGIFWriter *FWriter = nullptr;
+    uint32_t FBitBuffer = 0;
+    int FBitCount = 0;
+    const uint8_t *FData = nullptr;
+    const uint8_t *FPixel = nullptr;
+    int FWidth = 0;
+    int FHeight = 0;
+    bool FInterlaced = false;
+    int64_t FPixelCount = 0;
+    int FRow = 0;
+    int FPass = 0;
+};
+
+// The LZW dictionary: 8009 (a prime) slots of (key shl 12) or code, key = (prefix shl 8) or pixel.
+class TLZWDictionary {
+public:
+    static constexpr int Size = 8009;
+    void Clear();
+    // The code stored for Key, or -1; Slot then names the empty slot where Key belongs.
+    int Find(uint32_t Key, int &Slot) const
+    {
+        Slot = FirstSlot(Key);
+        // Double hashing with a step fixed per key: the probe visits every slot, so it ends.
+        const int Step = Slot == 0 ? 1 : Size - Slot;
+        for (;;) {
+            // An empty slot holds the key 0xFFFFF, which no prefix below 4095 forms.
+            const uint32_t Entry = FTable[Slot];
+            if ((Entry >> 12) == Key)
+                return int(Entry & 0xFFF);
+            if (IsEmpty(Entry))
+                return -1;
+            Slot -= Step;
+            if (Slot < 0)
+                Slot += Size;
+        }
+    }
+    void Store(int Slot, uint32_t Key, int Code) { FTable[Slot] = (Key << 12) | uint32_t(Code & 0xFFF); }
+    int Lookup(uint32_t Key) const
+    {
+        int Slot;
+        return Find(Key, Slot);
+    }
+    void Insert(uint32_t Key, int Code)
+    {
+        int Slot;
+        if (Find(Key, Slot) < 0)
+            Store(Slot, Key, Code);
+    }
+
+private:
+    static int FirstSlot(uint32_t Key) { return int(((Key >> 4) ^ Key) % Size); }
+    static bool IsEmpty(uint32_t Entry) { return (Entry & 0xFFFFF000u) == 0xFFFFF000u; }
+    uint32_t FTable[Size];
+};
+
+class TLZWEncoder : public TGIFEncoder {
+protected:
+    void Output(int Code) override;
+    void Clear() override;
+    void DoCompress() override;
+
+private:
+    int FNextCode = 0;
+    TLZWDictionary FDictionary;
+    // Codes of the runs p p, p p p, ... of each pixel value p since the last clear, in the order
+    // the dictionary gained them: inside a run the next string is found without hashing.
+    std::array<std::vector<uint16_t>, 256> FRunCodes;
+};
+
+class TRLEEncoder : public TGIFEncoder {
+protected:
+    void Clear() override;
+    void DoCompress() override;
+
+private:
+    void PlainOutput(int Code);
+    void RaiseLimit() { FClearThreshold = FMaxCodesPerClear; }
+    void ResetLimit();
+    int TriangleCount(int Count, int Limit) const;
+    void FlushFromClear(int Count);
+    void FlushClearOrRepeat(int Count);
+    void FlushWithTable(int Count);
+    void FlushRun(int Count);
+
+    int FMaxCodesPerClear = 0;
+    int FInitialBumpThreshold = 0;
+    int FInitialClearThreshold = 0;
+    int FRunPixel = -1;
+    int FRunLength = 0;
+    int FTableRunLength = 0;
+    int FTablePixel = 0;
+    int FCodesSinceClear = 0;
+    int FClearThreshold = 0;
+    int FBumpThreshold = 0;
+};
+
+// Encodes with the encoder of the given kind.
+void EncodeImageData(TStream &Stream, TGIFCompression Compression, int BitsPerPixel, int MaxColor,
+                     const uint8_t *Data, bool Interlaced, int Height, int Width);

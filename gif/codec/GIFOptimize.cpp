@@ -1,0 +1,334 @@
+// Colour table optimisation: sorting one table by use (TGIFColorMap::Optimize) and merging all
+// tables of a document into one global table of the colours actually used
+// (TGIFDocument::OptimizeColorMap).
+#include "GIFDocument.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <memory>
+#include <numeric>
+
+namespace {
+
+// The sub-images whose pixels refer to Map: its own sub-image for a local table, every sub-image
+// whose active table it is for the global one.
+std::vector<TGIFSubImage *> ImagesUsing(TGIFColorMap &Map)
+{
+    std::vector<TGIFSubImage *> Result;
+    if (auto *Local = dynamic_cast<TGIFLocalColorMap *>(&Map)) {
+        Result.push_back(Local->SubImage());
+        return Result;
+    }
+    auto *Global = dynamic_cast<TGIFGlobalColorMap *>(&Map);
+    TGIFDocument *Document = Global ? Global->Header()->Image() : nullptr;
+    if (!Document)
+        return Result;
+    for (int I = 0; I < Document->Images().Count(); ++I) {
+        TGIFSubImage *S = Document->Images().GetImage(I);
+        if (&S->ActiveColorMap() == &Map)
+            Result.push_back(S);
+    }
+    return Result;
+}
+
+struct TUsageCount {
+    int64_t Count;
+    int Index;
+};
+
+std::array<TUsageCount, 256> BuildHistogram(const std::vector<TGIFSubImage *> &Images)
+{
+    std::array<TUsageCount, 256> Histogram;
+    for (int I = 0; I < 256; ++I)
+        Histogram[size_t(I)] = {0, I};
+    for (TGIFSubImage *S : Images) {
+        if (S->Empty())
+            continue;
+        const uint8_t *P = S->Data();
+        for (int64_t I = 0, N = int64_t(S->Width()) * S->Height(); I < N; ++I)
+            ++Histogram[P[I]].Count;
+    }
+    return Histogram;
+}
+
+void MapImages(const std::vector<TGIFSubImage *> &Images, const std::array<uint8_t, 256> &Map)
+{
+    for (TGIFSubImage *S : Images) {
+        if (!S->Empty()) {
+            uint8_t *P = S->Data();
+            for (int64_t I = 0, N = int64_t(S->Width()) * S->Height(); I < N; ++I)
+                P[I] = Map[P[I]];
+        }
+        if (S->Transparent() && S->GraphicControlExtension())
+            S->GraphicControlExtension()->SetTransparentColorIndex(Map[S->GraphicControlExtension()->TransparentColorIndex()]);
+    }
+}
+
+// Sorts Map by decreasing use, remaps the pixels and drops unused colours, unless the order is
+// already right.
+bool DoOptimize(TGIFColorMap &Map)
+{
+    int Count = Map.Count();
+    if (Count <= 1)
+        return false;
+    Map.SetOptimized(true);
+    std::vector<TGIFSubImage *> Images = ImagesUsing(Map);
+    std::array<TUsageCount, 256> Histogram = BuildHistogram(Images);
+    std::stable_sort(Histogram.begin(), Histogram.begin() + Count,
+                     [](const TUsageCount &A, const TUsageCount &B) { return A.Count > B.Count; });
+    bool InOrder = true;
+    for (int P = 0; P < Count; ++P)
+        InOrder = InOrder && Histogram[size_t(P)].Index == P;
+    if (InOrder)
+        return true;
+
+    std::array<uint8_t, 256> Remap;
+    std::iota(Remap.begin(), Remap.end(), 0);
+    for (int P = 0; P < Count; ++P)
+        Remap[size_t(Histogram[size_t(P)].Index)] = uint8_t(P);
+    MapImages(Images, Remap);
+
+    int NewCount = Count;
+    for (int P = 0; P < Count; ++P)
+        if (Histogram[size_t(P)].Count == 0) {
+            NewCount = P;
+            break;
+        }
+    std::vector<TGIFColor> Colors(static_cast<size_t>(NewCount));
+    for (int P = 0; P < NewCount; ++P)
+        Colors[size_t(P)] = Map.Data()[Histogram[size_t(P)].Index];
+    Map.ImportColorMap(Colors.data(), NewCount);
+    Map.SetOptimized(true);
+    return true;
+}
+
+} // namespace
+
+bool TGIFColorMap::Optimize()
+{
+    if (auto *Global = dynamic_cast<TGIFGlobalColorMap *>(this)) {
+        TGIFDocument *Document = Global->Header()->Image();
+        if (!Document || Document->Images().Count() == 0)
+            return false;
+    }
+    return DoOptimize(*this);
+}
+
+// ---- merging every table into one global table -------------------------------------------
+
+namespace {
+
+struct TColorRecord {
+    int64_t Count = 0;
+    int Index = 0;
+    int NewIndex = 256;
+    TGIFColor Color;
+    TColorRecord *Link = nullptr; // the record this one was merged into
+};
+
+struct THistogram {
+    TGIFColorMap *Map = nullptr;
+    std::vector<TColorRecord> Records; // one per table entry
+    std::vector<TColorRecord *> Kept;  // the used ones, most used first
+    std::vector<TGIFSubImage *> Images;
+
+    explicit THistogram(TGIFColorMap &ColorMap) : Map(&ColorMap), Records(size_t(ColorMap.Count()))
+    {
+        for (int I = 0; I < ColorMap.Count(); ++I) {
+            Records[size_t(I)].Index = I;
+            Records[size_t(I)].Color = ColorMap.Data()[I];
+        }
+    }
+
+    // Counts S's pixels; answers whether S has transparent pixels. Pixels outside the table become
+    // 0; a transparent frame without transparent pixels loses its transparency.
+    bool Feed(TGIFSubImage *S)
+    {
+        Images.push_back(S);
+        TGIFGraphicControlExtension *GCE = S->GraphicControlExtension();
+        bool Transparent = S->Transparent() && GCE;
+        int T = Transparent ? GCE->TransparentColorIndex() : -1;
+        bool Used = false, Warned = false;
+        uint8_t *P = S->Data();
+        int Count = int(Records.size());
+        for (int64_t I = 0, N = int64_t(S->Width()) * S->Height(); I < N; ++I) {
+            if (P[I] == T) {
+                Used = true;
+                continue;
+            }
+            if (P[I] >= Count) {
+                if (!Warned)
+                    Map->Warning(gsWarning, sInvalidColor);
+                Warned = true;
+                P[I] = 0;
+            }
+            if (Count > 0 && Records[P[I]].Count < INT64_MAX)
+                ++Records[P[I]].Count;
+        }
+        if (Transparent && !Used) {
+            GCE->SetTransparentColorIndex(0);
+            GCE->SetTransparent(false);
+        }
+        return Used;
+    }
+
+    // Keeps the used records, most used first.
+    void Prune()
+    {
+        for (TColorRecord &R : Records)
+            Kept.push_back(&R);
+        std::stable_sort(Kept.begin(), Kept.end(), [](TColorRecord *A, TColorRecord *B) { return A->Count > B->Count; });
+        auto FirstUnused = std::find_if(Kept.begin(), Kept.end(), [](TColorRecord *R) { return R->Count == 0; });
+        for (auto I = FirstUnused; I != Kept.end(); ++I)
+            (*I)->Count = -1;
+        Kept.erase(FirstUnused, Kept.end());
+    }
+};
+
+class TColorMapOptimizer {
+public:
+    explicit TColorMapOptimizer(TGIFDocument &Document) : FDocument(Document) {}
+    void Execute();
+
+private:
+    void Analyse();
+    void MergeEqualColors();
+    void ChooseNewTable();
+    void ReplaceTables();
+    void RemapImages();
+
+    TGIFDocument &FDocument;
+    std::vector<std::unique_ptr<THistogram>> FHistograms;
+    std::vector<TColorRecord *> FRecords;
+    std::vector<TGIFColor> FNewTable;
+    bool FTransparencyNeeded = false;
+    int FNewTransparent = 0;
+};
+
+void TColorMapOptimizer::Analyse()
+{
+    TGIFImageList &Images = FDocument.Images();
+    if (FDocument.GlobalColorMap().Count() > 0) {
+        auto Global = std::make_unique<THistogram>(FDocument.GlobalColorMap());
+        for (int I = 0; I < Images.Count(); ++I) {
+            TGIFSubImage *S = Images.GetImage(I);
+            if (S->ColorMap().Count() == 0 && !S->Empty())
+                FTransparencyNeeded |= Global->Feed(S);
+        }
+        if (!Global->Images.empty())
+            FHistograms.push_back(std::move(Global));
+    }
+    for (int I = 0; I < Images.Count(); ++I) {
+        TGIFSubImage *S = Images.GetImage(I);
+        if (S->ColorMap().Count() == 0 || S->Empty())
+            continue;
+        auto Local = std::make_unique<THistogram>(S->ColorMap());
+        FTransparencyNeeded |= Local->Feed(S);
+        FHistograms.push_back(std::move(Local));
+    }
+}
+
+// Equal colours of different tables become one record holding their summed use.
+void TColorMapOptimizer::MergeEqualColors()
+{
+    for (auto &H : FHistograms) {
+        H->Prune();
+        FRecords.insert(FRecords.end(), H->Kept.begin(), H->Kept.end());
+    }
+    std::stable_sort(FRecords.begin(), FRecords.end(),
+                     [](TColorRecord *A, TColorRecord *B) { return GIFColorToValue(A->Color) > GIFColorToValue(B->Color); });
+    TColorRecord *Survivor = nullptr;
+    for (TColorRecord *R : FRecords) {
+        if (Survivor && R->Color == Survivor->Color) {
+            Survivor->Count += R->Count;
+            R->Count = 0;
+            R->Link = Survivor;
+        } else {
+            Survivor = R;
+        }
+    }
+}
+
+// The most used colours get the new table; a colour that did not fit takes the kept colour with
+// the nearest red + green + blue sum (the earliest on ties).
+void TColorMapOptimizer::ChooseNewTable()
+{
+    std::stable_sort(FRecords.begin(), FRecords.end(), [](TColorRecord *A, TColorRecord *B) { return A->Count > B->Count; });
+    int Limit = FTransparencyNeeded ? 255 : 256;
+    int NewCount = 0;
+    while (NewCount < int(FRecords.size()) && NewCount < Limit && FRecords[size_t(NewCount)]->Count > 0)
+        ++NewCount;
+    for (int I = 0; I < NewCount; ++I) {
+        FRecords[size_t(I)]->NewIndex = I;
+        FNewTable.push_back(FRecords[size_t(I)]->Color);
+    }
+    auto Sum = [](TGIFColor C) { return int(C.Red) + C.Green + C.Blue; };
+    for (size_t I = size_t(NewCount); I < FRecords.size(); ++I) {
+        TColorRecord *R = FRecords[I];
+        if (R->Count == 0 && R->Link) {
+            R->NewIndex = R->Link->NewIndex;
+            continue;
+        }
+        int Best = 766; // any kept colour is nearer than this
+        for (int K = 0; K < NewCount; ++K) {
+            int Difference = std::abs(Sum(FNewTable[size_t(K)]) - Sum(R->Color));
+            if (Difference < Best) {
+                Best = Difference;
+                R->NewIndex = K;
+            }
+        }
+    }
+    if (FTransparencyNeeded) {
+        FNewTransparent = int(FNewTable.size());
+        FNewTable.push_back(TGIFColor{0, 0, 0});
+    }
+}
+
+void TColorMapOptimizer::ReplaceTables()
+{
+    TGIFImageList &Images = FDocument.Images();
+    for (int I = 0; I < Images.Count(); ++I)
+        Images.GetImage(I)->ColorMap().Clear();
+    TGIFColorMap &Global = FDocument.GlobalColorMap();
+    Global.ImportColorMap(FNewTable.data(), int(FNewTable.size()));
+    Global.SetOptimized(true);
+}
+
+void TColorMapOptimizer::RemapImages()
+{
+    for (auto &H : FHistograms) {
+        std::array<uint8_t, 256> Map{};
+        for (TColorRecord *R : H->Kept)
+            Map[size_t(R->Index)] = uint8_t(std::min(R->NewIndex, 255));
+        for (TGIFSubImage *S : H->Images) {
+            int T = -1;
+            if (S->Transparent() && S->GraphicControlExtension() && FTransparencyNeeded) {
+                T = S->GraphicControlExtension()->TransparentColorIndex();
+                S->GraphicControlExtension()->SetTransparentColorIndex(FNewTransparent);
+            }
+            uint8_t *P = S->Data();
+            for (int64_t I = 0, N = int64_t(S->Width()) * S->Height(); I < N; ++I)
+                P[I] = P[I] == T ? uint8_t(FNewTransparent) : Map[P[I]];
+        }
+    }
+}
+
+void TColorMapOptimizer::Execute()
+{
+    Analyse();
+    MergeEqualColors();
+    ChooseNewTable();
+    ReplaceTables();
+    RemapImages();
+}
+
+} // namespace
+
+void TGIFDocument::OptimizeColorMap()
+{
+    // Painting stops while tables and pixels are rewritten; frames render afresh afterwards.
+    TGIFRewriteLock Lock(*this);
+    TColorMapOptimizer Optimizer(*this);
+    Optimizer.Execute();
+}

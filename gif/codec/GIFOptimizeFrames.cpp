@@ -1,0 +1,335 @@
+// Frame-level optimisation of a document: cropping transparent borders, merging repeated pixels
+// into transparency, and cleaning up extensions and disposals (TGIFDocument::Optimize).
+#include "GIFDocument.h"
+
+#include <algorithm>
+
+namespace {
+
+struct TBoundsRect {
+    int Left, Top, Right, Bottom;
+    bool Empty() const { return Right <= Left || Bottom <= Top; }
+    bool operator==(const TBoundsRect &) const = default;
+};
+
+TBoundsRect BoundsOf(const TGIFSubImage &S)
+{
+    return {S.Left(), S.Top(), S.Left() + S.Width(), S.Top() + S.Height()};
+}
+
+TBoundsRect Intersect(const TBoundsRect &A, const TBoundsRect &B)
+{
+    return {std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right), std::min(A.Bottom, B.Bottom)};
+}
+
+int TransparentIndexOf(const TGIFSubImage &S)
+{
+    return S.Transparent() && S.GraphicControlExtension() ? S.GraphicControlExtension()->TransparentColorIndex() : -1;
+}
+
+bool HasPixel(const TGIFSubImage &S, int Value)
+{
+    if (S.Empty())
+        return false;
+    const uint8_t *P = S.Data();
+    return std::find(P, P + int64_t(S.Width()) * S.Height(), uint8_t(Value)) != P + int64_t(S.Width()) * S.Height();
+}
+
+bool DisposesArea(const TGIFSubImage &S)
+{
+    TGIFGraphicControlExtension *GCE = S.GraphicControlExtension();
+    return GCE && (GCE->Disposal() == dmBackground || GCE->Disposal() == dmPrevious);
+}
+
+} // namespace
+
+// ---- Crop ---------------------------------------------------------------------------------
+
+void TGIFSubImage::Crop()
+{
+    int T = TransparentIndexOf(*this);
+    if (Empty() || T < 0)
+        return;
+    const int W = Width(), H = Height();
+    const uint8_t *P = Data();
+    auto Opaque = [&](int X, int Y) { return P[size_t(Y) * size_t(W) + size_t(X)] != T; };
+    int X0 = W, X1 = -1;
+    for (int Y = 0; Y < H; ++Y)
+        for (int X = 0; X < W; ++X)
+            if (Opaque(X, Y)) {
+                X0 = std::min(X0, X);
+                X1 = std::max(X1, X);
+            }
+    if (X1 < 0) {
+        Clear();
+        return;
+    }
+    int Y0 = H, Y1 = -1;
+    for (int Y = 0; Y < H; ++Y)
+        for (int X = X0; X <= X1; ++X)
+            if (Opaque(X, Y)) {
+                Y0 = std::min(Y0, Y);
+                Y1 = std::max(Y1, Y);
+            }
+    const int NewW = X1 - X0 + 1, NewH = Y1 - Y0 + 1;
+    if (NewW == W && NewH == H)
+        return;
+    std::vector<uint8_t> Pixels(size_t(NewW) * size_t(NewH));
+    for (int Y = 0; Y < NewH; ++Y)
+        std::copy_n(P + size_t(Y0 + Y) * size_t(W) + size_t(X0), NewW, Pixels.begin() + ptrdiff_t(Y) * NewW);
+    DoSetBounds(Left() + X0, Top() + Y0, NewW, NewH);
+    std::copy(Pixels.begin(), Pixels.end(), Data());
+}
+
+// ---- Merge --------------------------------------------------------------------------------
+
+namespace {
+
+// The index this frame uses for "same as before": the transparent index of another transparent
+// frame on the global table when this frame does not use that index itself, else a new black entry.
+int ChooseMergeIndex(TGIFSubImage &S)
+{
+    TGIFColorMap &Active = S.ActiveColorMap();
+    if (Active.Count() < 1 || Active.Count() > 255)
+        return -1;
+    if (S.ColorMap().Count() == 0) {
+        TGIFImageList &Images = S.Image()->Images();
+        for (int I = 0; I < Images.Count(); ++I) {
+            TGIFSubImage *Other = Images.GetImage(I);
+            if (Other != &S && Other->ColorMap().Count() == 0 && TransparentIndexOf(*Other) >= 0) {
+                int X = TransparentIndexOf(*Other);
+                if (!HasPixel(S, X))
+                    return X;
+                break;
+            }
+        }
+    }
+    return Active.Add(TGIFColor{0, 0, 0});
+}
+
+bool SameColor(TGIFSubImage &A, int IndexA, TGIFSubImage &B, int IndexB)
+{
+    TGIFColorMap &MapA = A.ActiveColorMap();
+    TGIFColorMap &MapB = B.ActiveColorMap();
+    if (&MapA == &MapB)
+        return IndexA == IndexB;
+    if (IndexA >= MapA.Count() || IndexB >= MapB.Count())
+        return false;
+    return MapA.Data()[IndexA] == MapB.Data()[IndexB];
+}
+
+} // namespace
+
+void TGIFSubImage::Merge(TGIFSubImage *Previous)
+{
+    if (!Previous || Empty() || Previous->Empty() || DisposesArea(*Previous))
+        return;
+    TBoundsRect Area = Intersect(BoundsOf(*this), BoundsOf(*Previous));
+    if (Area.Empty())
+        return;
+    const int PreviousT = TransparentIndexOf(*Previous);
+    int X = TransparentIndexOf(*this);
+    const bool Lazy = X < 0;
+    bool Used = false;
+    for (int Y = Area.Top; Y < Area.Bottom; ++Y) {
+        uint8_t *Row = GetScanline(Y - Top());
+        const uint8_t *Below = Previous->GetScanline(Y - Previous->Top());
+        for (int XX = Area.Left; XX < Area.Right; ++XX) {
+            uint8_t &Pixel = Row[XX - Left()];
+            uint8_t Under = Below[XX - Previous->Left()];
+            if (Pixel == X || Under == PreviousT || !SameColor(*this, Pixel, *Previous, Under))
+                continue;
+            if (X < 0 && (X = ChooseMergeIndex(*this)) < 0)
+                return;
+            Pixel = uint8_t(X);
+            Used = true;
+        }
+    }
+    if (Lazy && Used) {
+        TGIFGraphicControlExtension *GCE = GraphicControlExtension();
+        if (!GCE) {
+            GCE = new TGIFGraphicControlExtension(this);
+            Extensions().Add(GCE);
+        }
+        GCE->SetTransparent(true);
+        GCE->SetTransparentColorIndex(X);
+    }
+}
+
+// ---- Optimize -----------------------------------------------------------------------------
+
+namespace {
+
+class TDocumentOptimizer {
+public:
+    explicit TDocumentOptimizer(TGIFDocument &Document) : FDocument(Document), FImages(Document.Images()) {}
+    void Run(TGIFOptimizeOptions Options, TColorReduction ColorReduction);
+
+private:
+    void Step(bool Changed);
+    bool OptimizeColorMaps();
+    bool DropUnusedTransparency();
+    bool SimplifyDisposals();
+    bool MergeFrames();
+    bool CropFrames();
+    bool CleanupExtensions();
+    bool CleanupFrame(TGIFSubImage &S, bool Single, bool First);
+
+    TGIFDocument &FDocument;
+    TGIFImageList &FImages;
+    int FSteps = 0;
+    int FTotal = 1;
+};
+
+void TDocumentOptimizer::Step(bool Changed)
+{
+    ++FSteps;
+    if (Changed)
+        FDocument.Progress(psRunning, std::min(100, FSteps * 100 / FTotal), false, sProgressOptimizing);
+}
+
+bool TDocumentOptimizer::OptimizeColorMaps()
+{
+    bool Changed = false;
+    if (FDocument.GlobalColorMap().Count() > 0)
+        Changed |= FDocument.GlobalColorMap().Optimize();
+    for (int I = 0; I < FImages.Count(); ++I)
+        if (FImages.GetImage(I)->ColorMap().Count() > 0)
+            Changed |= FImages.GetImage(I)->ColorMap().Optimize();
+    return Changed;
+}
+
+bool TDocumentOptimizer::DropUnusedTransparency()
+{
+    bool Changed = false;
+    for (int I = 0; I < FImages.Count(); ++I) {
+        TGIFSubImage *S = FImages.GetImage(I);
+        int T = TransparentIndexOf(*S);
+        if (T >= 0 && !HasPixel(*S, T)) {
+            S->GraphicControlExtension()->SetTransparent(false);
+            Changed = true;
+        }
+    }
+    return Changed;
+}
+
+// A frame's disposal does not matter when the next frame is opaque and covers it whole.
+bool TDocumentOptimizer::SimplifyDisposals()
+{
+    bool Changed = false;
+    for (int I = 0; I + 1 < FImages.Count(); ++I) {
+        TGIFSubImage *S = FImages.GetImage(I);
+        TGIFSubImage *Next = FImages.GetImage(I + 1);
+        if (!DisposesArea(*S) || Next->Transparent())
+            continue;
+        TBoundsRect Common = Intersect(BoundsOf(*S), BoundsOf(*Next));
+        if (!Common.Empty() && Common == BoundsOf(*S)) {
+            S->GraphicControlExtension()->SetDisposal(dmNone);
+            Changed = true;
+        }
+    }
+    return Changed;
+}
+
+bool TDocumentOptimizer::MergeFrames()
+{
+    for (int I = FImages.Count() - 1; I >= 1; --I) {
+        int P = I - 1;
+        while (P > 0 && FImages.GetImage(P)->GraphicControlExtension() &&
+               FImages.GetImage(P)->GraphicControlExtension()->Disposal() == dmPrevious)
+            --P;
+        FImages.GetImage(I)->Merge(FImages.GetImage(P));
+    }
+    return FImages.Count() > 1;
+}
+
+bool TDocumentOptimizer::CropFrames()
+{
+    bool Changed = false;
+    for (int I = FImages.Count() - 1; I >= 0; --I) {
+        TGIFSubImage *S = FImages.GetImage(I);
+        if (S->Empty() || TransparentIndexOf(*S) < 0)
+            continue;
+        const int Delay = S->GraphicControlExtension()->Delay();
+        S->Crop();
+        Changed = true;
+        if (!S->Empty())
+            continue;
+        TGIFSubImage *Before = I > 0 ? FImages.GetImage(I - 1) : nullptr;
+        if (Before && TransparentIndexOf(*Before) >= 0)
+            Before->GraphicControlExtension()->SetDelay(uint16_t(Before->GraphicControlExtension()->Delay() + Delay));
+        FImages.Delete(I);
+    }
+    return Changed;
+}
+
+bool TDocumentOptimizer::CleanupFrame(TGIFSubImage &S, bool Single, bool First)
+{
+    bool Changed = false;
+    TGIFExtensionList &List = S.Extensions();
+    for (int K = List.Count() - 1; K >= 0; --K) {
+        TGIFExtension *E = List.GetExtension(K);
+        bool Drop = dynamic_cast<TGIFCommentExtension *>(E) || dynamic_cast<TGIFTextExtension *>(E) ||
+                    dynamic_cast<TGIFUnknownAppExtension *>(E) ||
+                    (dynamic_cast<TGIFAppExtNSLoop *>(E) && (Single || !First));
+        if (auto *GCE = dynamic_cast<TGIFGraphicControlExtension *>(E))
+            Drop = (GCE->Delay() == 0 || Single) && !GCE->Transparent() && !GCE->UserInput() &&
+                   (GCE->Disposal() == dmNone || GCE->Disposal() == dmNoDisposal || Single);
+        if (Drop) {
+            List.Delete(K);
+            Changed = true;
+        }
+    }
+    return Changed;
+}
+
+bool TDocumentOptimizer::CleanupExtensions()
+{
+    bool Changed = false;
+    const bool Single = FImages.Count() == 1;
+    for (int I = FImages.Count() - 1; I >= 0; --I) {
+        TGIFSubImage *S = FImages.GetImage(I);
+        Changed |= CleanupFrame(*S, Single, I == 0);
+        if (S->Empty() && S->Extensions().Count() == 0) {
+            FImages.Delete(I);
+            Changed = true;
+        }
+    }
+    return Changed;
+}
+
+void TDocumentOptimizer::Run(TGIFOptimizeOptions Options, TColorReduction ColorReduction)
+{
+    FTotal = std::max(1, 6 * FImages.Count());
+    if (Options.Contains(ooColorMap))
+        Step(OptimizeColorMaps());
+    if (Options.Contains(ooCleanup))
+        Step(DropUnusedTransparency() | SimplifyDisposals()); // both run
+    if (Options.Contains(ooMerge))
+        Step(MergeFrames());
+    if (Options.Contains(ooCrop))
+        Step(CropFrames());
+    if (Options.Contains(ooCleanup))
+        Step(CleanupExtensions());
+    else if (Options.Contains(ooReduceColors) && ColorReduction == rmPalette)
+        throw GIFException(sInvalidReduction);
+}
+
+} // namespace
+
+void TGIFDocument::Optimize(TGIFOptimizeOptions Options, TColorReduction ColorReduction, TDitherMode DitherMode,
+                         int ReductionBits)
+{
+    if (Empty())
+        return;
+    // Painting stops while frames are rewritten; frames render afresh afterwards.
+    TGIFRewriteLock Lock(*this);
+    Progress(psStarting, 0, false, sProgressOptimizing);
+    try {
+        TDocumentOptimizer(*this).Run(Options, ColorReduction);
+    } catch (...) {
+        Progress(psEnding, 0, false, sProgressOptimizing);
+        throw;
+    }
+    Progress(psEnding, 100, false, sProgressOptimizing);
+}
