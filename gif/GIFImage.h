@@ -20,172 +20,6 @@ class TGIFPainter;
 // The painters' events receive the painter as Sender.
 using TGIFPainterEvent = std::function<void(TGIFPainter *Sender)>;
 
-<<<<<<< HEAD
-class TGIFHeader : public TGIFItem {
-public:
-    explicit TGIFHeader(TGIFImage *Image) : TGIFItem(Image), FColorMap(this) {}
-
-    void Assign(const TGIFHeader &Source);
-    // Clear, then copy Source into the global table.
-    void AssignColorMap(const TGIFColorMap &Source);
-    void Clear();
-    TGIFVersion GetVersion() const override;
-    int BitsPerPixel() const { return FColorMap.BitsPerPixel(); }
-    int ColorResolution() const { return FColorMap.BitsPerPixel() - 1; }
-
-    TGIFGlobalColorMap &ColorMap() { return FColorMap; }
-    const TGIFGlobalColorMap &ColorMap() const { return FColorMap; }
-    TLogicalScreenDescriptor &Descriptor() { return FLogicalScreenDescriptor; }
-    const TLogicalScreenDescriptor &Descriptor() const { return FLogicalScreenDescriptor; }
-    // The three version bytes as the last load read them.
-    const String &VersionRead() const { return FVersionRead; }
-
-    uint8_t BackgroundColorIndex() const { return FLogicalScreenDescriptor.BackgroundColorIndex; }
-    void SetBackgroundColorIndex(int Index);
-    uint32_t BackgroundColor();
-    void SetBackgroundColor(uint32_t Color);
-
-    // Computes the packed fields of the logical screen descriptor.
-    void Prepare();
-    void SaveToStream(TStream &Stream) override;
-    void LoadFromStream(TStream &Stream) override;
-
-private:
-    TLogicalScreenDescriptor FLogicalScreenDescriptor;
-    TGIFGlobalColorMap FColorMap;
-    String FVersionRead;
-};
-
-class TGIFGraphicControlExtension;
-
-class TGIFSubImage : public TGIFItem {
-public:
-    explicit TGIFSubImage(TGIFImage *Image);
-    // Removes itself from its document's frame list.
-    ~TGIFSubImage() override;
-
-    void Clear();
-    // Copies another frame whole: descriptor, transparency, pixels, local table, extensions.
-    void Assign(const TGIFSubImage &Source);
-    TGIFVersion GetVersion() const override;
-
-    // 1 = left, 2 = top, 3 = width, 4 = height; other indexes answer 0 / are ignored.
-    int GetBounds(int Index) const;
-    void SetBounds(int Index, int Value);
-    void DoSetBounds(int Left, int Top, int Width, int Height);
-    int Left() const { return FImageDescriptor.Left; }
-    int Top() const { return FImageDescriptor.Top; }
-    int Width() const { return FImageDescriptor.Width; }
-    int Height() const { return FImageDescriptor.Height; }
-    bool Interlaced() const { return (FImageDescriptor.PackedFields & 0x40) != 0; }
-    void SetInterlaced(bool Value);
-    const TImageDescriptor &Descriptor() const { return FImageDescriptor; }
-
-    TRect BoundsRect() const { return Bounds(Left(), Top(), Width(), Height()); }
-
-    // Pixel memory: NewImage reallocates Width x Height zeroed bytes (none when that is 0). The
-    // writable accessors drop the rendered bitmap, since the caller may change pixels through them.
-    void NewImage();
-    void FreeImage();
-    void NeedImage();
-    uint8_t *Data()
-    {
-        FreeBitmap();
-        return FData.data();
-    }
-    const uint8_t *Data() const { return FData.data(); }
-    int64_t DataSize() const { return int64_t(FData.size()); }
-    uint8_t *GetScanline(int Y);
-    const uint8_t *GetScanline(int Y) const;
-    uint8_t GetPixel(int X, int Y) const;
-    bool Empty() const;
-
-    TGIFLocalColorMap &ColorMap() { return FColorMap; }
-    const TGIFLocalColorMap &ColorMap() const { return FColorMap; }
-    // The local table, unless it is empty and the global one is not.
-    TGIFColorMap &ActiveColorMap();
-    int ColorResolution() const { return FColorMap.BitsPerPixel() - 1; }
-    int BitsPerPixel() const { return FColorMap.BitsPerPixel(); }
-
-    TGIFExtensionList &Extensions() { return FExtensions; }
-    const TGIFExtensionList &Extensions() const { return FExtensions; }
-    TGIFGraphicControlExtension *GraphicControlExtension() const { return FGCE; }
-    bool Transparent() const { return FTransparent; }
-
-    // Computes the packed fields of the image descriptor.
-    void Prepare();
-    void SaveToStream(TStream &Stream) override;
-    // Writes the image data (minimum code size, sub-blocks, terminator) with the document's
-    // compression.
-    void Compress(TStream &Stream);
-    void LoadFromStream(TStream &Stream) override;
-    // Reads and decodes the image data into freshly allocated pixel memory.
-    void Decompress(TStream &Stream);
-
-    // Takes a platform graphic as the frame's pixels and local table (GIFBitmap): bitmaps of 1, 4
-    // and 8 bits are copied, others reduced with the document's colour reduction settings.
-    void AssignGraphic(const TGraphic &Source);
-    void AssignBitmap(const TBitmap &Source);
-
-    // Cropping and merging; defined with the colour-map optimisation (GIFOptimize).
-    void Crop();
-    void Merge(TGIFSubImage *Previous);
-
-    // ---- display (GIFRender) ----
-    // The frame as an 8-bit bitmap of its size, dithered to the web palette when the document
-    // dithers; null for an empty frame. Kept until the pixels, the tables, the transparency or the
-    // draw options change. A transparent frame's bitmap gives the transparent index a colour no
-    // other entry has and is marked transparent with it, so drawing it leaves exactly the
-    // transparent pixels out.
-    TBitmap *GetBitmap();
-    void FreeBitmap();
-    // Whether the frame is drawn through a transparency mask.
-    bool HasMask();
-    // The rendered bitmap's palette; before rendering, the palette it will get.
-    TPalette GetPalette();
-    // The frame's place inside the logical screen mapped proportionally onto Rect.
-    TRect ScaleRect(const TRect &Rect) const;
-    // Draws the frame at its place inside Rect (Rect stands for the logical screen), or tiled.
-    void Draw(TCanvas &Canvas, const TRect &Rect, bool DoTransparent, bool DoTile);
-    // Draws the bitmap stretched onto Rect, or repeated over Rect once per logical screen with the
-    // frame at its own place in each repetition.
-    void StretchDraw(TCanvas &Canvas, const TRect &Rect, bool DoTransparent, bool DoTile);
-
-private:
-    friend class TGIFGraphicControlExtension;
-    void DoGetBitmap(TBitmap &Bitmap);
-    void DoGetDitherBitmap(TBitmap &Bitmap);
-
-    TImageDescriptor FImageDescriptor;
-    TGIFLocalColorMap FColorMap;
-    TGIFExtensionList FExtensions;
-    std::vector<uint8_t> FData;
-    bool FTransparent = false;
-    TGIFGraphicControlExtension *FGCE = nullptr;
-    std::unique_ptr<TBitmap> FBitmap;
-};
-
-class TGIFImageList : public TGIFList {
-public:
-    explicit TGIFImageList(TGIFImage *Image) : TGIFList(Image) {}
-    TGIFSubImage *GetImage(int Index) const { return static_cast<TGIFSubImage *>(GetItem(Index)); }
-    void SetImage(int Index, TGIFSubImage *SubImage) { SetItem(Index, SubImage); }
-    void SaveToStream(TStream &Stream) override;
-    // Reads frames up to the trailer. Damage that stops reading after one or more complete
-    // frames keeps those frames: it is warned, the stream is left where the damaged frame began,
-    // and the answer is false (no trailer follows). Damage before that raises.
-    bool LoadFromStream(TStream &Stream, TGIFImage *Parent);
-};
-
-class TGIFTrailer : public TGIFItem {
-public:
-    explicit TGIFTrailer(TGIFImage *Image) : TGIFItem(Image) {}
-    void SaveToStream(TStream &Stream) override;
-    void LoadFromStream(TStream &Stream) override;
-};
-
-=======
->>>>>>> restructure
 // The clipboard format "GIF Image", registered when the unit starts.
 TClipboardFormat CF_GIF();
 
@@ -258,7 +92,6 @@ public:
     TGIFPainter *Painter() const { return FPainter; }
     // Painters that still play.
     int PainterCount();
-<<<<<<< HEAD
     // Holds the animation at Time milliseconds after its first frame: every Draw shows the frame
     // a timed painter would show then (TGIFPainter::PlayTo), whatever the time and the load of
     // the machine. -1 lets it play on its timer again. Setting it stops the painters.
@@ -267,10 +100,7 @@ public:
     // After a Draw at a held time: when the next frame would be painted, in milliseconds after
     // the first frame; -1 when the animation stands still from there on or was not drawn.
     int AnimationNextChange() const { return FAnimationNextChange; }
-    // Whether the painter list is held (TGIFPaintLock).
-=======
     // Whether the painter list is held (BeginRewrite).
->>>>>>> restructure
     bool PaintLocked() const { return FPaintLocks > 0; }
 
     // The first frame composed on the logical screen over the painters' background colour, as a
@@ -348,15 +178,10 @@ private:
     std::unique_ptr<TBitmap> FPaintBitmap; // what Draw's painter plays on
     bool FDrawing = false;
     int FPaintLocks = 0;
-<<<<<<< HEAD
     int FAnimationTime = -1;
     int FAnimationNextChange = -1;
     // Expires with the document: a Draw whose painter's handler destroyed it touches it no more.
     std::shared_ptr<int> FAlive = std::make_shared<int>(0);
-    TGIFImageList FImages;
-    TGIFHeader FHeader;
-=======
->>>>>>> restructure
     TGIFDrawOptions FDrawOptions = GIFImageDefaultDrawOptions;
     int FAnimationSpeed = GIFImageDefaultAnimationSpeed;
     std::map<const TGIFSubImage *, std::unique_ptr<TBitmap>> FFrameBitmaps;

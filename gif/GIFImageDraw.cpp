@@ -52,14 +52,13 @@ void TGIFImage::Draw(TCanvas &Canvas, const TRect &Rect)
 {
     if (FDrawing || PaintLocked() || Empty() || Rect.IsEmpty())
         return;
-<<<<<<< HEAD
     // A painter's handler may destroy the document during this call; then nothing of it is
     // touched afterwards.
     const std::weak_ptr<int> Alive = FAlive;
     FDrawing = true;
     try {
-        if (FImages.Count() == 1 || !FDrawOptions.Contains(goAnimate))
-            FImages.GetImage(0)->Draw(Canvas, Rect, FDrawOptions.Contains(goTransparent), FDrawOptions.Contains(goTile));
+        if (Images().Count() == 1 || !FDrawOptions.Contains(goAnimate))
+            DrawFrame(*Images().GetImage(0), Canvas, Rect, FDrawOptions.Contains(goTransparent), FDrawOptions.Contains(goTile));
         else if (FAnimationTime >= 0)
             DrawHeld(Canvas, Rect);
         else
@@ -84,13 +83,6 @@ void TGIFImage::NewPaintBitmap(const TRect &Rect)
         FPaintBitmap->SetTransparentColor(Key);
         FPaintBitmap->SetTransparent(true);
     }
-=======
-    TFlagScope Drawing(FDrawing);
-    if (Images().Count() == 1 || !FDrawOptions.Contains(goAnimate))
-        DrawFrame(*Images().GetImage(0), Canvas, Rect, FDrawOptions.Contains(goTransparent), FDrawOptions.Contains(goTile));
-    else
-        DrawAnimated(Canvas, Rect);
->>>>>>> restructure
 }
 
 // The painter plays on a bitmap of Rect's size that starts out in a colour no frame uses; the

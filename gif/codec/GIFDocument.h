@@ -140,7 +140,10 @@ public:
     TGIFSubImage *GetImage(int Index) const { return static_cast<TGIFSubImage *>(GetItem(Index)); }
     void SetImage(int Index, TGIFSubImage *SubImage) { SetItem(Index, SubImage); }
     void SaveToStream(TStream &Stream) override;
-    void LoadFromStream(TStream &Stream, TGIFDocument *Parent);
+    // Reads frames up to the trailer. Damage that stops reading after one or more complete
+    // frames keeps those frames: it is warned, the stream is left where the damaged frame began,
+    // and the answer is false (no trailer follows). Damage before that raises.
+    bool LoadFromStream(TStream &Stream, TGIFDocument *Parent);
 };
 
 class TGIFTrailer : public TGIFItem {

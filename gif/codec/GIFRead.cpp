@@ -51,7 +51,6 @@ static bool NextBlockByte(TStream &Stream, uint8_t &B)
     return true;
 }
 
-<<<<<<< HEAD:gif/GIFRead.cpp
 // Whether List holds a frame with an image.
 static bool HasCompleteFrame(const TGIFImageList &List)
 {
@@ -61,10 +60,7 @@ static bool HasCompleteFrame(const TGIFImageList &List)
     return false;
 }
 
-bool TGIFImageList::LoadFromStream(TStream &Stream, TGIFImage *Parent)
-=======
-void TGIFImageList::LoadFromStream(TStream &Stream, TGIFDocument *Parent)
->>>>>>> restructure:gif/codec/GIFRead.cpp
+bool TGIFImageList::LoadFromStream(TStream &Stream, TGIFDocument *Parent)
 {
     uint8_t B = 0;
     bool HaveByte = NextBlockByte(Stream, B);
@@ -180,16 +176,11 @@ void TGIFDocument::LoadFromStream(TStream &Stream)
     bool HeaderRead = false;
     try {
         FHeader.LoadFromStream(Stream);
-<<<<<<< HEAD:gif/GIFRead.cpp
+        HeaderRead = true;
         if (FImages.LoadFromStream(Stream, this)) {
             TGIFTrailer Trailer(this);
             Trailer.LoadFromStream(Stream);
         }
-=======
-        HeaderRead = true;
-        FImages.LoadFromStream(Stream, this);
-        TGIFTrailer Trailer(this);
-        Trailer.LoadFromStream(Stream);
     } catch (const GIFException &E) {
         // The frame being read had not joined the list yet: its index is the count.
         const int Frame = HeaderRead ? FImages.Count() : -1;
@@ -197,7 +188,6 @@ void TGIFDocument::LoadFromStream(TStream &Stream)
         Stream.SetPosition(Start);
         Progress(psEnding, 0, false, sProgressLoading);
         throw GIFException(E.Message(), Frame, Offset);
->>>>>>> restructure:gif/codec/GIFRead.cpp
     } catch (...) {
         Stream.SetPosition(Start);
         Progress(psEnding, 0, false, sProgressLoading);

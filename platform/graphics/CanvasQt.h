@@ -56,12 +56,6 @@ std::unique_ptr<TCanvasDevice> NewPainterDevice(QPainter &Painter);
 void DrawImage(TCanvas &Canvas, const TRect &R, const QImage &Image, bool Transparent = false,
                TColor TransparentColor = clNone);
 
-<<<<<<< HEAD:platform/CanvasQt.h
-// Text of the platform as Qt shows it (the rule of TextBytes.h, through QStr).
-QString ToQString(const String &Text);
-
-=======
->>>>>>> restructure:platform/graphics/CanvasQt.h
 // Creates the process's Qt application when there is none, offscreen without a display, and
 // installs the font substitutions for the classic families. Drawing text needs it; the canvas
 // calls it itself.

@@ -35,14 +35,6 @@ void DrawTextCell(QPainter &P, TCanvas &Canvas, int X, int Y, const QString &Tex
 
 } // namespace
 
-<<<<<<< HEAD:platform/CanvasText.cpp
-QString ToQString(const String &Text)
-{
-    return QStr(Text);
-}
-
-=======
->>>>>>> restructure:platform/graphics/CanvasText.cpp
 void InitGraphics()
 {
     static bool Substituted = false;

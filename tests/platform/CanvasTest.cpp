@@ -229,7 +229,7 @@ TEST(Canvas, Windows1252TextDrawsAsItsCharacters)
     auto Legacy = Render("Caf\xE9 \x80"), Unicode = Render("Caf\xC3\xA9 \xE2\x82\xAC");
     EXPECT_TRUE(SamePixels(*Legacy, *Unicode));
     EXPECT_FALSE(SamePixels(*Legacy, *Render("Caf\xEF\xBF\xBD \xEF\xBF\xBD")));   // not the replacement character
-    EXPECT_EQ(ToQString("Caf\xE9"), QString::fromUtf8("Caf\xC3\xA9"));
+    EXPECT_EQ(QStr("Caf\xE9"), QString::fromUtf8("Caf\xC3\xA9"));
 }
 
 TEST(Canvas, TextCellTakesTheBrushUnlessClear)
