@@ -420,9 +420,9 @@ void TGIFPainter::ShowError()
     try {
         std::rethrow_exception(FError);
     } catch (const std::exception &E) {
-        Application->HandleException(nullptr, E);
+        MessageLoop().HandleException(nullptr, E);
     } catch (...) {
-        Application->HandleException(nullptr, Exception("The animation of a picture failed."));
+        MessageLoop().HandleException(nullptr, Exception("The animation of a picture failed."));
     }
 }
 

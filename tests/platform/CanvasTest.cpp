@@ -1,6 +1,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/CanvasQt.h"
+#include "platform/graphics/QtBridge.h"
 #include "platform/core/Properties.h"
 
 #include <gtest/gtest.h>
