@@ -32,11 +32,6 @@ uint32_t Pixel32(TColor Color)
     return uint32_t(GetBValue(C)) | uint32_t(GetGValue(C)) << 8 | uint32_t(GetRValue(C)) << 16;
 }
 
-TColor ColorOf(uint32_t P)
-{
-    return RGB(uint8_t(P >> 16), uint8_t(P >> 8), uint8_t(P));
-}
-
 void Fill(TBitmap &B, uint32_t P)
 {
     for (int Y = 0; Y < B.Height(); ++Y)

@@ -1,6 +1,6 @@
 // An animated GIF on the banner in Create and in playback: each banner frame shows the frame the
 // picture's own timing reaches when that banner frame begins, the same in every run.
-#include "HeadlessBanner.h"
+#include "app/HeadlessBanner.h"
 #include "MainWindowFixture.h"
 
 #include "app/BannerPictures.h"
