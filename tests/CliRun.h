@@ -12,10 +12,11 @@ struct TCliRun {
     std::string Output; // standard output and error together
 };
 
-inline TCliRun RunCli(const std::string &Arguments)
+// Runs Program (a shell command's start: variables, then the program) with Arguments.
+inline TCliRun RunProgram(const std::string &Program, const std::string &Arguments)
 {
     TCliRun R{-1, ""};
-    FILE *Pipe = popen((PlakoraCli + " " + Arguments + " 2>&1").c_str(), "r");
+    FILE *Pipe = popen((Program + " " + Arguments + " 2>&1").c_str(), "r");
     if (!Pipe)
         return R;
     char Buffer[4096];
@@ -24,4 +25,9 @@ inline TCliRun RunCli(const std::string &Arguments)
         R.Output.append(Buffer, N);
     R.Status = WEXITSTATUS(pclose(Pipe));
     return R;
+}
+
+inline TCliRun RunCli(const std::string &Arguments)
+{
+    return RunProgram(PlakoraCli, Arguments);
 }

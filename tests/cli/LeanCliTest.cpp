@@ -4,27 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-
 namespace {
 
-// The shared libraries the dynamic loader would map for Program, one path per line.
+const std::string RenderProgram = PLAKORA_BINARY_DIR "/cli/plakora-cli-render";
+
+// The shared libraries the dynamic loader maps for Program, one a line.
 std::string LoadedLibraries(const std::string &Program)
 {
-    std::string Out;
-    FILE *Pipe = popen(("LD_TRACE_LOADED_OBJECTS=1 " + Program + " 2>&1").c_str(), "r");
-    if (!Pipe)
-        return Out;
-    std::array<char, 4096> Buffer;
-    size_t N;
-    while ((N = fread(Buffer.data(), 1, Buffer.size(), Pipe)) > 0)
-        Out.append(Buffer.data(), N);
-    pclose(Pipe);
-    return Out;
+    return RunProgram("LD_TRACE_LOADED_OBJECTS=1 " + Program, "").Output;
 }
 
-// The lines of Text that mention Word.
+// The lines of Text that contain Word.
 std::string LinesWith(const std::string &Text, const std::string &Word)
 {
     std::string Result;
@@ -41,8 +31,6 @@ std::string LinesWith(const std::string &Text, const std::string &Word)
     return Result;
 }
 
-const std::string RenderProgram = PLAKORA_BINARY_DIR "/cli/plakora-cli-render";
-
 } // namespace
 
 TEST(LeanCli, LoadsNoWidgetsEditorQmlOrPerl)
@@ -58,17 +46,8 @@ TEST(LeanCli, LoadsNoWidgetsEditorQmlOrPerl)
 TEST(LeanCli, RenderIsListedAndHelpedAsTheRenderProgramDoes)
 {
     const TCliRun List = RunCli("help");
+    const TCliRun Own = RunProgram(RenderProgram, "help");
     ASSERT_EQ(List.Status, 0);
-    TCliRun Own{-1, ""};
-    {
-        FILE *Pipe = popen((RenderProgram + " help 2>&1").c_str(), "r");
-        ASSERT_NE(Pipe, nullptr);
-        char Buffer[4096];
-        size_t N;
-        while ((N = fread(Buffer, 1, sizeof Buffer, Pipe)) > 0)
-            Own.Output.append(Buffer, N);
-        Own.Status = WEXITSTATUS(pclose(Pipe));
-    }
     ASSERT_EQ(Own.Status, 0);
     const std::string Usage = LinesWith(Own.Output, "  render ");
     ASSERT_FALSE(Usage.empty()) << Own.Output;
