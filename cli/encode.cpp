@@ -171,7 +171,7 @@ int Encode(const std::vector<std::string> &Args)
     TEncodeOptions O;
     if (!ParseArguments(Args, O))
         return CliUsageError("encode");
-    TGIFImage Gif;
+    TGIFDocument Gif;
     Gif.ColorReduction = O.Reduction;
     Gif.DitherMode = O.Dither;
     Gif.SetReductionBits(O.Bits);
@@ -185,14 +185,21 @@ int Encode(const std::vector<std::string> &Args)
     }
     Progress.Show(O.Images.size(), "frame");
     Pipeline.Finish();
-    if (O.Optimize)
-        Gif.Optimize({ooCrop, ooMerge, ooCleanup}, O.Reduction, O.Dither, O.Bits);
     if (O.Rle)
         Gif.Compression = gcRLE;
     // Encoded in memory first; the output is replaced only by the complete file.
-    TMemoryStream Data;
-    Gif.SaveToStream(Data);
-    Data.SaveToFile(O.Output);
+    TMemoryStream Plain;
+    Gif.SaveToStream(Plain);
+    if (!O.Optimize) {
+        Plain.SaveToFile(O.Output);
+        return 0;
+    }
+    // Optimising can lose where the frames repeat little (each frame's own pixels compress no
+    // better, and the merged transparency breaks strings): the smaller file is written.
+    Gif.Optimize({ooCrop, ooMerge, ooCleanup}, O.Reduction, O.Dither, O.Bits);
+    TMemoryStream Optimized;
+    Gif.SaveToStream(Optimized);
+    (Optimized.Size() <= Plain.Size() ? Optimized : Plain).SaveToFile(O.Output);
     return 0;
 }
 

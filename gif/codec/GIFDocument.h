@@ -106,9 +106,12 @@ public:
     // Computes the packed fields of the image descriptor.
     void Prepare();
     void SaveToStream(TStream &Stream) override;
+    // DocumentBits: the document's BitsPerPixel, the code size of a frame without its own table.
+    void SaveToStream(TStream &Stream, int DocumentBits);
     // Writes the image data (minimum code size, sub-blocks, terminator) with the document's
     // compression.
     void Compress(TStream &Stream);
+    void Compress(TStream &Stream, int DocumentBits);
     void LoadFromStream(TStream &Stream) override;
     // Reads and decodes the image data into freshly allocated pixel memory.
     void Decompress(TStream &Stream);

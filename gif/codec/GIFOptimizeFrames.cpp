@@ -35,10 +35,22 @@ bool HasPixel(const TGIFSubImage &S, int Value)
     return std::find(P, P + int64_t(S.Width()) * S.Height(), uint8_t(Value)) != P + int64_t(S.Width()) * S.Height();
 }
 
-bool DisposesArea(const TGIFSubImage &S)
+TDisposalMethod DisposalOf(const TGIFSubImage &S)
 {
     TGIFGraphicControlExtension *GCE = S.GraphicControlExtension();
-    return GCE && (GCE->Disposal() == dmBackground || GCE->Disposal() == dmPrevious);
+    return GCE ? GCE->Disposal() : dmNone;
+}
+
+bool OnlyPixel(const TGIFSubImage &S, int Value)
+{
+    const uint8_t *P = S.Data();
+    const int64_t N = int64_t(S.Width()) * S.Height();
+    return std::find_if(P, P + N, [Value](uint8_t V) { return V != Value; }) == P + N;
+}
+
+bool DisposesArea(const TGIFSubImage &S)
+{
+    return DisposalOf(S) == dmBackground || DisposalOf(S) == dmPrevious;
 }
 
 } // namespace
@@ -172,6 +184,7 @@ private:
     bool SimplifyDisposals();
     bool MergeFrames();
     bool CropFrames();
+    void DropEmptyFrame(int Index);
     bool CleanupExtensions();
     bool CleanupFrame(TGIFSubImage &S, bool Single, bool First);
 
@@ -213,14 +226,16 @@ bool TDocumentOptimizer::DropUnusedTransparency()
     return Changed;
 }
 
-// A frame's disposal does not matter when the next frame is opaque and covers it whole.
+// A frame's disposal does not matter when the next frame is opaque, covers it whole and is not
+// itself restored afterwards: restoring the next frame brings back the canvas as this frame's
+// disposal left it, which every later frame is drawn over.
 bool TDocumentOptimizer::SimplifyDisposals()
 {
     bool Changed = false;
     for (int I = 0; I + 1 < FImages.Count(); ++I) {
         TGIFSubImage *S = FImages.GetImage(I);
         TGIFSubImage *Next = FImages.GetImage(I + 1);
-        if (!DisposesArea(*S) || Next->Transparent())
+        if (!DisposesArea(*S) || Next->Transparent() || DisposalOf(*Next) == dmPrevious)
             continue;
         TBoundsRect Common = Intersect(BoundsOf(*S), BoundsOf(*Next));
         if (!Common.Empty() && Common == BoundsOf(*S)) {
@@ -248,19 +263,35 @@ bool TDocumentOptimizer::CropFrames()
     bool Changed = false;
     for (int I = FImages.Count() - 1; I >= 0; --I) {
         TGIFSubImage *S = FImages.GetImage(I);
-        if (S->Empty() || TransparentIndexOf(*S) < 0)
+        const int T = TransparentIndexOf(*S);
+        if (S->Empty() || T < 0)
             continue;
-        const int Delay = S->GraphicControlExtension()->Delay();
-        S->Crop();
         Changed = true;
-        if (!S->Empty())
-            continue;
-        TGIFSubImage *Before = I > 0 ? FImages.GetImage(I - 1) : nullptr;
-        if (Before && TransparentIndexOf(*Before) >= 0)
-            Before->GraphicControlExtension()->SetDelay(uint16_t(Before->GraphicControlExtension()->Delay() + Delay));
-        FImages.Delete(I);
+        if (OnlyPixel(*S, T))
+            DropEmptyFrame(I);
+        else
+            S->Crop();
     }
     return Changed;
+}
+
+// A frame that shows nothing shows the canvas the frame before it left behind; only when that
+// frame keeps its pixels can it take the time over and the empty frame go. Otherwise the frame
+// stays as one transparent pixel.
+void TDocumentOptimizer::DropEmptyFrame(int Index)
+{
+    TGIFSubImage *S = FImages.GetImage(Index);
+    const int Delay = S->GraphicControlExtension()->Delay();
+    TGIFSubImage *Before = Index > 0 ? FImages.GetImage(Index - 1) : nullptr;
+    TGIFGraphicControlExtension *BeforeGCE = Before ? Before->GraphicControlExtension() : nullptr;
+    if (BeforeGCE && !DisposesArea(*Before) && BeforeGCE->Delay() + Delay <= 0xFFFF) {
+        BeforeGCE->SetDelay(uint16_t(BeforeGCE->Delay() + Delay));
+        FImages.Delete(Index);
+        return;
+    }
+    const uint8_t T = uint8_t(TransparentIndexOf(*S));
+    S->DoSetBounds(S->Left(), S->Top(), 1, 1);
+    S->Data()[0] = T;
 }
 
 bool TDocumentOptimizer::CleanupFrame(TGIFSubImage &S, bool Single, bool First)

@@ -44,6 +44,11 @@ void TGIFSubImage::Prepare()
 
 void TGIFSubImage::SaveToStream(TStream &Stream)
 {
+    SaveToStream(Stream, FImage ? FImage->BitsPerPixel() : 8);
+}
+
+void TGIFSubImage::SaveToStream(TStream &Stream, int DocumentBits)
+{
     FExtensions.SaveToStream(Stream);
     if (Empty())
         return;
@@ -54,17 +59,22 @@ void TGIFSubImage::SaveToStream(TStream &Stream)
                                uint8_t(D.Height >> 8), D.PackedFields};
     Stream.WriteBuffer(Bytes, 10);
     FColorMap.SaveToStream(Stream);
-    Compress(Stream);
+    Compress(Stream, DocumentBits);
 }
 
 void TGIFSubImage::Compress(TStream &Stream)
+{
+    Compress(Stream, FImage ? FImage->BitsPerPixel() : 8);
+}
+
+void TGIFSubImage::Compress(TStream &Stream, int DocumentBits)
 {
     int Bits, MaxColor;
     if (FColorMap.Count() > 0) {
         Bits = FColorMap.BitsPerPixel();
         MaxColor = FColorMap.Count();
     } else {
-        Bits = FImage ? FImage->BitsPerPixel() : 8;
+        Bits = DocumentBits;
         MaxColor = 1 << Bits;
     }
     const TGIFCompression Compression = FImage ? FImage->Compression : gcLZW;
@@ -77,8 +87,10 @@ void TGIFSubImage::Compress(TStream &Stream)
 void TGIFImageList::SaveToStream(TStream &Stream)
 {
     const int N = Count();
+    // The document's bits per pixel look at every frame: asked once, not once per frame.
+    const int DocumentBits = FImage ? FImage->BitsPerPixel() : 8;
     for (int I = 0; I < N; ++I) {
-        GetImage(I)->SaveToStream(Stream);
+        GetImage(I)->SaveToStream(Stream, DocumentBits);
         if (FImage)
             FImage->Progress(psRunning, (I + 1) * 100 / N, false, sProgressSaving);
     }

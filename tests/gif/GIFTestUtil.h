@@ -3,6 +3,7 @@
 
 #include "gif/codec/GIFDocument.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -130,4 +131,42 @@ inline TGIFSubImage *AddFrame(TGIFDocument &Image, int W, int H, const Bytes &Pi
         S->ColorMap().Add(TGIFColor{uint8_t(I), uint8_t(I), uint8_t(I)});
     Image.Add(S);
     return S;
+}
+
+// What a viewer shows after each frame (0x00RRGGBB per screen pixel, screen rows top to bottom;
+// Unpainted where no frame has drawn): every frame drawn over the canvas with its transparency,
+// then disposed as its graphic control extension says. Written apart from the document's own
+// painter, so that tests can check optimised frames against what the frames showed before.
+inline std::vector<std::vector<uint32_t>> ComposeFrames(const TGIFDocument &Gif)
+{
+    constexpr uint32_t Unpainted = 0xFF000000;
+    const int W = Gif.Width(), H = Gif.Height();
+    std::vector<uint32_t> Canvas(size_t(W) * size_t(H), Unpainted), Saved;
+    std::vector<std::vector<uint32_t>> Shown;
+    for (int I = 0; I < Gif.Images().Count(); ++I) {
+        const TGIFSubImage &S = *Gif.Images().GetImage(I);
+        const TGIFGraphicControlExtension *GCE = S.GraphicControlExtension();
+        const TDisposalMethod Disposal = GCE ? GCE->Disposal() : dmNone;
+        const int T = S.Transparent() && GCE ? GCE->TransparentColorIndex() : -1;
+        const TGIFColorMap &Map = S.ActiveColorMap();
+        if (Disposal == dmPrevious)
+            Saved = Canvas;
+        for (int Y = 0; Y < S.Height() && !S.Empty(); ++Y)
+            for (int X = 0; X < S.Width(); ++X) {
+                const int V = S.Data()[size_t(Y) * size_t(S.Width()) + size_t(X)];
+                if (V == T || S.Left() + X >= W || S.Top() + Y >= H)
+                    continue;
+                const TGIFColor C = V < Map.Count() ? Map.Data()[V] : TGIFColor{0, 0, 0};
+                Canvas[size_t(S.Top() + Y) * size_t(W) + size_t(S.Left() + X)] =
+                    uint32_t(C.Red) << 16 | uint32_t(C.Green) << 8 | C.Blue;
+            }
+        Shown.push_back(Canvas);
+        if (Disposal == dmBackground)
+            for (int Y = S.Top(); Y < std::min(H, S.Top() + S.Height()); ++Y)
+                for (int X = S.Left(); X < std::min(W, S.Left() + S.Width()); ++X)
+                    Canvas[size_t(Y) * size_t(W) + size_t(X)] = Unpainted;
+        else if (Disposal == dmPrevious)
+            Canvas = Saved;
+    }
+    return Shown;
 }

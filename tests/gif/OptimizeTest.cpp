@@ -254,3 +254,42 @@ TEST(Optimize, MergeLooksPastFramesThatRestoreThePrevious)
     int T = Last->GraphicControlExtension()->TransparentColorIndex();
     EXPECT_EQ(FrameBytes(*Last), (Bytes{uint8_t(T), 2, uint8_t(T)}));
 }
+
+namespace {
+
+// A frame on the document's global table (grey entries 0..3) with its disposal and transparent
+// index (-1: opaque).
+TGIFSubImage *GlobalFrame(TGIFDocument &Gif, const Bytes &Pixels, TDisposalMethod Disposal, int Transparent)
+{
+    auto *S = new TGIFSubImage(&Gif);
+    S->DoSetBounds(0, 0, int(Pixels.size()), 1);
+    std::copy(Pixels.begin(), Pixels.end(), S->Data());
+    Gif.Add(S);
+    AddGCE(S, Disposal, Transparent)->SetDelay(10);
+    return S;
+}
+
+} // namespace
+
+TEST(Optimize, EveryFrameShowsWhatItShowedBefore)
+{
+    // The frame sequence difference frames make: a whole first frame, then frames drawn over it
+    // and restored afterwards. Frame 2 repeats nothing of frame 0, so it loses its transparency
+    // and covers frame 1 whole; frame 1 must still be restored, since frame 2 is restored to the
+    // canvas frame 1 leaves behind and frame 3 is drawn over that. Frame 4 shows nothing over
+    // the restored canvas and cannot hand its time to frame 3, which is restored.
+    TGIFDocument Gif;
+    for (int I = 0; I < 4; ++I)
+        Gif.GlobalColorMap().Add(Color(I * 80, I * 80, I * 80));
+    GlobalFrame(Gif, {1, 1, 1, 1}, dmNoDisposal, -1);
+    GlobalFrame(Gif, {2, 0, 0, 2}, dmPrevious, 0);
+    GlobalFrame(Gif, {2, 3, 2, 3}, dmPrevious, 0);
+    GlobalFrame(Gif, {0, 3, 0, 0}, dmPrevious, 0);
+    GlobalFrame(Gif, {0, 0, 0, 0}, dmPrevious, 0);
+    const auto Before = ComposeFrames(Gif);
+    Gif.Optimize({ooCrop, ooMerge, ooCleanup}, rmNone, dmNearest, 8);
+    EXPECT_EQ(ComposeFrames(Gif), Before);
+    TLoaded Loaded = LoadGif(SaveGif(Gif));
+    ASSERT_EQ(Loaded.Error, "");
+    EXPECT_EQ(ComposeFrames(*Loaded.Image), Before);
+}
