@@ -1,6 +1,7 @@
 // plakora-cli render: runs Create on a project file in the designer's own main window, without
 // showing it, and writes the GIF.
 #include "CliCommand.h"
+#include "ProgressLine.h"
 
 #include "app/DesignForm.h"
 #include "app/MainForm.h"
@@ -134,8 +135,13 @@ bool RenderProject(const TRenderOptions &O)
         M.Generator->OnCapture = [&](int Index, TBitmap &Image) { SaveFramePng(O.FramesFolder, Index, Image); };
     }
     M.CreateBannerButtonClick(M.CreateBannerButton);
-    while (M.Generating())
-        M.Generator->Step();
+    {
+        TProgressLine Progress("render", size_t(M.FrameCount()));
+        while (M.Generating()) {
+            Progress.Show(size_t(M.Generator->GenerateIndex()) + 1);
+            M.Generator->Step();
+        }
+    }
     // A script stopped by its time limit shows no box of its own; say why the run ended.
     if (M.Generator->Outcome() == TGenerateOutcome::Aborted && M.Scripter->Aborted())
         std::cerr << "plakora-cli render: " << M.Scripter->ErrorMessage() << '\n';
