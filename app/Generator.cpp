@@ -3,6 +3,7 @@
 #include "ProjectFile.h"
 
 #include "gif/FramePipeline.h"
+#include "gif/GIFImage.h"
 #include "platform/controls/Forms.h"
 #include "script/Scripter.h"
 
