@@ -11,6 +11,7 @@
 #include "platform/graphics/Picture.h"
 #include "script/Scripter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -138,7 +139,8 @@ bool RenderProject(const TRenderOptions &O)
     {
         TProgressLine Progress("render", size_t(M.FrameCount()));
         while (M.Generating()) {
-            Progress.Show(size_t(M.Generator->GenerateIndex()) + 1);
+            // The index is -1 before the first frame's step.
+            Progress.Show(size_t(std::max(M.Generator->GenerateIndex(), 0)) + 1);
             M.Generator->Step();
         }
     }
