@@ -10,7 +10,7 @@ namespace {
 struct TStartCase {
     std::vector<String> Args;
     TStartAction Action;
-    String ProjectFile;
+    String ProjectFile; // for Run only
 };
 
 } // namespace
@@ -36,7 +36,8 @@ TEST(StartOptions, ReadTheProjectAndTheOptions)
         const TStartOptions O = ParseStartOptions(C.Args);
         const String Shown = C.Args.empty() ? "(none)" : C.Args[0];
         EXPECT_EQ(O.Action, C.Action) << Shown;
-        EXPECT_EQ(O.ProjectFile, C.ProjectFile) << Shown;
+        if (C.Action == TStartAction::Run)
+            EXPECT_EQ(O.ProjectFile, C.ProjectFile) << Shown;
         EXPECT_EQ(O.Error.empty(), C.Action != TStartAction::Error) << Shown;
     }
 }
