@@ -4,6 +4,7 @@
 
 #include "design/DreamDesigner.h"
 #include "gif/FramePipeline.h"
+#include "gif/GIFImage.h"
 #include "platform/controls/Forms.h"
 #include "script/Scripter.h"
 

@@ -1,19 +1,40 @@
 // plakora: the banner designer. The application is titled "Plakora"; the main window, the banner
-// form and the about box are created in that order, then the message loop runs.
+// form and the about box are created in that order, then the message loop runs. A project given
+// on the command line is opened before the loop starts, as File > Open would open it.
 #include "About.h"
+#include "CommandLine.h"
 #include "DesignForm.h"
 #include "MainForm.h"
 
+#include "PlakoraVersion.h"
 #include "platform/controls/Application.h"
 
-int main()
+#include <iostream>
+
+int main(int argc, char **argv)
 {
+    const TStartOptions Start = ParseStartOptions(std::vector<String>(argv + 1, argv + argc));
+    switch (Start.Action) {
+    case TStartAction::Version:
+        std::cout << "plakora " PLAKORA_VERSION "\n";
+        return 0;
+    case TStartAction::Help:
+        std::cout << StartUsage;
+        return 0;
+    case TStartAction::Error:
+        std::cerr << Start.Error << '\n' << StartUsage;
+        return 2;
+    case TStartAction::Run:
+        break;
+    }
     try {
         Application->Initialize();
         Application->SetTitle("Plakora");
         Application->CreateForm(MainForm);
         Application->CreateForm(BannerForm);
         Application->CreateForm(AboutBox);
+        if (!Start.ProjectFile.empty())
+            OpenProjectAtStart(Start.ProjectFile);
     } catch (const std::exception &E) {
         Application->ShowException(E);
         return 1;

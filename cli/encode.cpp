@@ -1,6 +1,7 @@
 // plakora-cli encode: image files to an animated GIF through the banner generator's frame
 // pipeline (first image whole, later images as transparent differences against it).
 #include "CliCommand.h"
+#include "ProgressLine.h"
 
 #include "gif/FramePipeline.h"
 #include "gif/GIFImage.h"
@@ -143,29 +144,6 @@ void LoadImage(const std::string &FileName, TBitmap &Bitmap)
         throw EInvalidGraphic("Cannot read image \"" + FileName + "\": the image is empty");
 }
 
-class TProgressLine {
-public:
-    explicit TProgressLine(size_t Total) : FTotal(Total), FShow(isatty(2) != 0) {}
-    ~TProgressLine()
-    {
-        if (FShow && FShown)
-            std::fputc('\n', stderr);
-    }
-    void Show(size_t Done, const char *What)
-    {
-        if (!FShow)
-            return;
-        std::fprintf(stderr, "\rencode: %s %zu/%zu   ", What, Done, FTotal);
-        std::fflush(stderr);
-        FShown = true;
-    }
-
-private:
-    size_t FTotal;
-    bool FShow;
-    bool FShown = false;
-};
-
 int Encode(const std::vector<std::string> &Args)
 {
     TEncodeOptions O;
@@ -176,14 +154,13 @@ int Encode(const std::vector<std::string> &Args)
     Gif.DitherMode = O.Dither;
     Gif.SetReductionBits(O.Bits);
     TFramePipeline Pipeline(Gif);
-    TProgressLine Progress(O.Images.size());
+    TProgressLine Progress("encode", O.Images.size());
     for (size_t I = 0; I < O.Images.size(); ++I) {
-        Progress.Show(I, "frame");
+        Progress.Show(I + 1);
         TBitmap Image;
         LoadImage(O.Images[I], Image);
         Pipeline.AddFrame(Image, O.Delays.empty() ? O.Delay : O.Delays[I]);
     }
-    Progress.Show(O.Images.size(), "frame");
     Pipeline.Finish();
     if (O.Rle)
         Gif.Compression = gcRLE;

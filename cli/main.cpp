@@ -1,6 +1,8 @@
 // plakora-cli: the program's library code without a window.
 #include "CliCommand.h"
 
+#include "PlakoraVersion.h"
+
 #include "platform/core/Streams.h"
 #include "platform/core/SysUtils.h"
 
@@ -60,7 +62,7 @@ static int Help()
 {
     std::vector<CliCommand> Sorted = Commands();
     std::sort(Sorted.begin(), Sorted.end(), [](const CliCommand &A, const CliCommand &B) { return A.Name < B.Name; });
-    std::cout << "usage: plakora-cli COMMAND [ARGUMENTS]\n\ncommands:\n";
+    std::cout << "usage: plakora-cli COMMAND [ARGUMENTS]\n       plakora-cli --version\n\ncommands:\n";
     for (const CliCommand &C : Sorted)
         std::cout << "  " << C.Name << ' ' << C.Usage << "\n      " << C.Summary << '\n';
     return 0;
@@ -85,6 +87,10 @@ int main(int argc, char **argv)
     const std::vector<std::string> Args(argv + 1, argv + argc);
     if (Args.empty())
         return Help(), 2;
+    if (Args[0] == "--version") {
+        std::cout << "plakora-cli " PLAKORA_VERSION "\n";
+        return 0;
+    }
     if (Args[0] == "help" || Args[0] == "--help" || Args[0] == "-h") {
         if (Args.size() < 2)
             return Help();

@@ -1,6 +1,7 @@
 // plakora-cli render: runs Create on a project file through the headless generator host (the
 // frame switch and generator of the designer, without its windows) and writes the GIF.
 #include "CliCommand.h"
+#include "ProgressLine.h"
 
 #include "app/HeadlessBanner.h"
 #include "app/ScriptSettings.h"
@@ -12,6 +13,7 @@
 #include "platform/controls/Application.h"
 #include "script/Scripter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -118,7 +120,15 @@ bool RenderProject(const TRenderOptions &O)
         std::filesystem::create_directories(O.FramesFolder);
         Host.Generator().OnCapture = [&](int Index, TBitmap &Image) { SaveFramePng(O.FramesFolder, Index, Image); };
     }
-    Host.Generate();
+    Host.Generator().CreateBannerButtonClick();
+    {
+        TProgressLine Progress("render", size_t(Host.FrameCount()));
+        while (Host.Generator().Generating()) {
+            // The index is -1 before the first frame's step.
+            Progress.Show(size_t(std::max(Host.Generator().GenerateIndex(), 0)) + 1);
+            Host.Generator().Step();
+        }
+    }
     return Host.Generator().Outcome() == TGenerateOutcome::Saved;
 }
 
