@@ -1,10 +1,13 @@
 # What `cmake --install` (and scripts/install) puts where, following the freedesktop layout:
 #   bin/plakora                 the launcher: starts the designer in $XDG_CONFIG_HOME/plakora
-#   libexec/plakora/plakora     the designer itself
-#   bin/plakora-cli, bin/plakora-cli-render (plakora-cli runs the latter from its own folder)
+#   bin/plakora-cli, bin/tagsmith
+#   libexec/plakora/            the designer, plakora-cli-render (plakora-cli runs it), the script
+#                               hosts both of them start, the ad library the designer links, and
+#                               the installation's settings file (plakora.ini)
+#   share/plakora/ads/          the house ads (the settings file names them relative to the designer)
 #   share/plakora/examples/     the example projects
-#   share/applications, share/metainfo, share/mime/packages, share/icons/hicolor: the desktop entry,
-#                               its AppStream description, the project file type and the icon
+#   share/applications, share/metainfo, share/mime/packages, share/icons/hicolor: the desktop
+#                               entries, the AppStream description, the project file type, the icons
 #   share/fontconfig/conf.avail/60-plakora-fonts.conf: the banner font families and their stand-ins
 # The files themselves are in desktop/; the checks of them are CTest tests added here.
 if(PLAKORA_CORE_ONLY)
@@ -17,14 +20,38 @@ set(PLAKORA_DESKTOP_BINARY ${PROJECT_BINARY_DIR}/desktop)
 set(PLAKORA_APP_ID org.plakora.Plakora)
 set(PLAKORA_PROGRAM_DIR ${CMAKE_INSTALL_LIBEXECDIR}/plakora)
 
+# Programs of libexec/plakora find each other and the ad library beside themselves.
+foreach(program plakora plakora-cli-render plakora-script-host plakora-script-host-js plakora-script-host-perl)
+  if(TARGET ${program})
+    set_target_properties(${program} PROPERTIES INSTALL_RPATH "$ORIGIN")
+    install(TARGETS ${program} RUNTIME DESTINATION ${PLAKORA_PROGRAM_DIR})
+  endif()
+endforeach()
+if(TARGET tsad)
+  install(TARGETS tsad LIBRARY DESTINATION ${PLAKORA_PROGRAM_DIR})
+endif()
 if(TARGET plakora)
-  install(TARGETS plakora RUNTIME DESTINATION ${PLAKORA_PROGRAM_DIR})
   # The launcher finds the designer relative to itself, so a staged or packaged tree works too.
   file(RELATIVE_PATH PLAKORA_LAUNCHER_TO_PROGRAM /${CMAKE_INSTALL_BINDIR} /${PLAKORA_PROGRAM_DIR}/plakora)
   configure_file(${PLAKORA_DESKTOP_SOURCE}/plakora-launcher.sh.in ${PLAKORA_DESKTOP_BINARY}/plakora @ONLY)
   install(PROGRAMS ${PLAKORA_DESKTOP_BINARY}/plakora DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+  # The installation's settings: those of the source tree, with the ad folder where the house ads
+  # are installed, named relative to the designer so a packaged tree works wherever it lands.
+  file(RELATIVE_PATH ads_from_program /${PLAKORA_PROGRAM_DIR} /${CMAKE_INSTALL_DATADIR}/plakora/ads)
+  file(READ ${PROJECT_SOURCE_DIR}/app/plakora.ini settings)
+  string(REGEX REPLACE "\nFolder=[^\n]*" "\nFolder=${ads_from_program}" settings "${settings}")
+  file(GENERATE OUTPUT ${PLAKORA_DESKTOP_BINARY}/plakora.ini CONTENT "${settings}")
+  install(FILES ${PLAKORA_DESKTOP_BINARY}/plakora.ini DESTINATION ${PLAKORA_PROGRAM_DIR})
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/adlib/ads/ DESTINATION ${CMAKE_INSTALL_DATADIR}/plakora/ads
+          FILES_MATCHING PATTERN "*.png" PATTERN "ads.manifest" PATTERN "source" EXCLUDE)
 endif()
-foreach(program plakora-cli plakora-cli-render tagsmith)
+if(TARGET plakora-cli)
+  # plakora-cli runs plakora-cli-render from beside itself, else from here relative to itself.
+  file(RELATIVE_PATH cli_to_helpers /${CMAKE_INSTALL_BINDIR} /${PLAKORA_PROGRAM_DIR})
+  target_compile_definitions(plakora-cli PRIVATE PLAKORA_CLI_HELPER_DIR="${cli_to_helpers}")
+endif()
+foreach(program plakora-cli tagsmith)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()

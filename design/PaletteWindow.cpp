@@ -1,6 +1,7 @@
 #include "PaletteWindow.h"
 
 #include "DreamDesigner.h"
+#include "PalettePictures.h"
 #include "platform/controls/ComCtrls.h"
 #include "platform/core/Properties.h"
 
@@ -8,14 +9,9 @@
 
 namespace {
 
-constexpr int ButtonWidth = 72;
-constexpr int ButtonHeight = 24;
+// Square buttons around the 24×24 pictures.
+constexpr int ButtonSize = PalettePictureSize + 4;
 constexpr int MaxWidth = 1000;
-
-String ShortName(const String &ClassName)
-{
-    return ClassName.size() > 1 && ClassName[0] == 'T' ? ClassName.substr(1) : ClassName;
-}
 
 } // namespace
 
@@ -25,7 +21,7 @@ TPaletteWindow::TPaletteWindow(TComponent *AOwner, TDreamDesigner &Designer) : T
 {
     SetCaption("Components");
     SetBorderStyle(bsSizeToolWin);
-    SetBounds(0, 0, 640, 92);
+    SetBounds(0, 0, 640, 96);
     Rebuild();
 }
 
@@ -38,7 +34,7 @@ void TPaletteWindow::Rebuild()
     size_t Most = 0;
     for (const TPalettePage &Page : Pages)
         Most = std::max(Most, Page.Classes.size() + 1);
-    SetClientWidth(std::min(int(Most) * ButtonWidth + 12, MaxWidth));
+    SetClientWidth(std::min(int(Most) * ButtonSize + 12, MaxWidth));
     FPages = new TPageControl(this);
     FPages->SetParent(this);
     FPages->SetAlign(alClient);
@@ -52,8 +48,10 @@ void TPaletteWindow::Rebuild()
             auto *B = new TSpeedButton(this);
             B->SetGroupIndex(1);
             B->SetParent(Sheet);
-            B->SetBounds(2 + int(I) * ButtonWidth, 2, ButtonWidth, ButtonHeight);
-            B->SetCaption(Classes[I].empty() ? String("Arrow") : ShortName(Classes[I]));
+            B->SetBounds(2 + int(I) * ButtonSize, 2, ButtonSize, ButtonSize);
+            TBitmap Picture;
+            LoadPalettePicture(Classes[I], Picture);
+            B->SetGlyph(&Picture);
             B->SetHint(Classes[I].empty() ? String("Select") : Classes[I]);
             B->SetShowHint(FDesigner.ShowHints());
             B->OnClick = TNotifyEvent(this, [this](TObject *Sender) { ButtonClick(Sender); });

@@ -36,8 +36,9 @@ TEST(StartOptions, ReadTheProjectAndTheOptions)
         const TStartOptions O = ParseStartOptions(C.Args);
         const String Shown = C.Args.empty() ? "(none)" : C.Args[0];
         EXPECT_EQ(O.Action, C.Action) << Shown;
-        if (C.Action == TStartAction::Run)
+        if (C.Action == TStartAction::Run) {
             EXPECT_EQ(O.ProjectFile, C.ProjectFile) << Shown;
+        }
         EXPECT_EQ(O.Error.empty(), C.Action != TStartAction::Error) << Shown;
     }
 }

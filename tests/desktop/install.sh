@@ -12,7 +12,10 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-for f in bin/plakora bin/plakora-cli bin/plakora-cli-render libexec/plakora/plakora \
+helpers=libexec/plakora
+for f in bin/plakora bin/plakora-cli $helpers/plakora $helpers/plakora-cli-render $helpers/plakora-script-host \
+         $helpers/plakora-script-host-js $helpers/plakora-script-host-perl $helpers/libtsad.so $helpers/plakora.ini \
+         share/plakora/ads/ads.manifest share/plakora/ads/banner-plakora.png \
          share/applications/org.plakora.Plakora.desktop share/metainfo/org.plakora.Plakora.metainfo.xml \
          share/mime/packages/plakora.xml share/fontconfig/conf.avail/60-plakora-fonts.conf \
          share/icons/hicolor/scalable/apps/org.plakora.Plakora.svg \
@@ -22,9 +25,22 @@ for f in bin/plakora bin/plakora-cli bin/plakora-cli-render libexec/plakora/plak
          share/plakora/examples/green-garden-javascript.qvf; do
   [ -f "$prefix/$f" ] || fail "$f not installed"
 done
-for f in bin/plakora bin/plakora-cli libexec/plakora/plakora; do
+for f in bin/plakora bin/plakora-cli $helpers/plakora $helpers/plakora-cli-render $helpers/plakora-script-host \
+         $helpers/plakora-script-host-js $helpers/plakora-script-host-perl; do
   [ -x "$prefix/$f" ] || fail "$f not executable"
+  missing=$(ldd "$prefix/$f" | grep "not found" || true)
+  [ -z "$missing" ] || fail "$f lacks libraries: $missing"
 done
+# The installed designer starts (it links the ad library beside it), and its settings name the
+# installed house ads: a folder relative to the designer, holding every image of the manifest.
+[ "$(env -u DISPLAY "$prefix/$helpers/plakora" --version)" = "plakora $version" ] || fail "installed designer does not start"
+folder=$(sed -n 's/^Folder=//p' "$prefix/$helpers/plakora.ini")
+case "$folder" in /*) fail "ad folder not relative: $folder" ;; esac
+ads=$prefix/$helpers/$folder
+for image in $(sed -n 's/^ad [0-9]* \([^ ]*\) .*/\1/p' "$ads/ads.manifest"); do
+  [ -f "$ads/$image" ] || fail "house ad $image not installed"
+done
+grep -q "^ProductId=" "$prefix/$helpers/plakora.ini" || fail "installed settings lack the ad identity"
 grep -q "^Exec=plakora %f$" "$prefix/share/applications/org.plakora.Plakora.desktop" || fail "Exec does not pass the file"
 grep -q "<release version=\"$version\"" "$prefix/share/metainfo/org.plakora.Plakora.metainfo.xml" || fail "metainfo version"
 [ "$(file -b --mime-type "$prefix/share/icons/hicolor/48x48/apps/org.plakora.Plakora.png")" = image/png ] || fail "48x48 icon is no PNG"
