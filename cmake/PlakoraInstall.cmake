@@ -60,45 +60,51 @@ endforeach()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/plakora/examples)
 install(FILES ${PLAKORA_DESKTOP_SOURCE}/plakora-fonts.conf
         DESTINATION ${CMAKE_INSTALL_DATADIR}/fontconfig/conf.avail RENAME 60-plakora-fonts.conf)
-install(FILES ${PLAKORA_DESKTOP_SOURCE}/${PLAKORA_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-configure_file(${PLAKORA_DESKTOP_SOURCE}/${PLAKORA_APP_ID}.metainfo.xml ${PLAKORA_DESKTOP_BINARY}/${PLAKORA_APP_ID}.metainfo.xml @ONLY)
-install(FILES ${PLAKORA_DESKTOP_BINARY}/${PLAKORA_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES ${PLAKORA_DESKTOP_SOURCE}/plakora-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME plakora.xml)
-
-# The icon: the SVG as drawn, and PNGs rendered from it at build time for the sizes desktops look up.
+# Each desktop application: its entry, its AppStream description and its icon (the SVG as drawn,
+# and PNGs rendered from it at build time for the sizes desktops look up).
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
-install(FILES ${PLAKORA_DESKTOP_SOURCE}/plakora.svg
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${PLAKORA_APP_ID}.svg)
 set(icon_pngs)
-foreach(size 16 22 24 32 48 64 128 256)
-  set(png ${PLAKORA_DESKTOP_BINARY}/icons/${size}/${PLAKORA_APP_ID}.png)
-  add_custom_command(OUTPUT ${png}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${PLAKORA_DESKTOP_BINARY}/icons/${size}
-    COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} -o ${png} ${PLAKORA_DESKTOP_SOURCE}/plakora.svg
-    DEPENDS ${PLAKORA_DESKTOP_SOURCE}/plakora.svg
-    COMMENT "Rendering the ${size}x${size} icon")
-  list(APPEND icon_pngs ${png})
-  install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+set(desktop_checked)
+foreach(app "${PLAKORA_APP_ID}:plakora.svg" "org.plakora.Tagsmith:tagsmith.svg")
+  string(REPLACE ":" ";" app "${app}")
+  list(GET app 0 id)
+  list(GET app 1 svg)
+  install(FILES ${PLAKORA_DESKTOP_SOURCE}/${id}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  configure_file(${PLAKORA_DESKTOP_SOURCE}/${id}.metainfo.xml ${PLAKORA_DESKTOP_BINARY}/${id}.metainfo.xml @ONLY)
+  install(FILES ${PLAKORA_DESKTOP_BINARY}/${id}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  list(APPEND desktop_checked ${PLAKORA_DESKTOP_SOURCE}/${id}.desktop ${PLAKORA_DESKTOP_BINARY}/${id}.metainfo.xml)
+  install(FILES ${PLAKORA_DESKTOP_SOURCE}/${svg}
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${id}.svg)
+  foreach(size 16 22 24 32 48 64 128 256)
+    set(png ${PLAKORA_DESKTOP_BINARY}/icons/${size}/${id}.png)
+    add_custom_command(OUTPUT ${png}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${PLAKORA_DESKTOP_BINARY}/icons/${size}
+      COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} -o ${png} ${PLAKORA_DESKTOP_SOURCE}/${svg}
+      DEPENDS ${PLAKORA_DESKTOP_SOURCE}/${svg}
+      COMMENT "Rendering the ${size}x${size} icon of ${id}")
+    list(APPEND icon_pngs ${png})
+    install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+  endforeach()
 endforeach()
 add_custom_target(plakora_icons ALL DEPENDS ${icon_pngs})
+install(FILES ${PLAKORA_DESKTOP_SOURCE}/plakora-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME plakora.xml)
 
 # Checks: the validators on the desktop entry and the metainfo, and an install into a scratch
 # folder whose file list, file type and launcher are then examined.
-add_test(NAME desktop_files_validate
-  COMMAND ${PROJECT_SOURCE_DIR}/tests/desktop/validate.sh
-          ${PLAKORA_DESKTOP_SOURCE}/${PLAKORA_APP_ID}.desktop ${PLAKORA_DESKTOP_BINARY}/${PLAKORA_APP_ID}.metainfo.xml)
+add_test(NAME desktop_files_validate COMMAND ${PROJECT_SOURCE_DIR}/tests/desktop/validate.sh ${desktop_checked})
 add_test(NAME desktop_install
   COMMAND ${PROJECT_SOURCE_DIR}/tests/desktop/install.sh ${PROJECT_BINARY_DIR} ${PROJECT_VERSION})
 set_tests_properties(desktop_install PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 
 # Manual pages, written at build time from the programs' own help.
-if(TARGET plakora AND TARGET plakora-cli)
-  set(man_pages ${PLAKORA_DESKTOP_BINARY}/man/plakora.1 ${PLAKORA_DESKTOP_BINARY}/man/plakora-cli.1)
+if(TARGET plakora AND TARGET plakora-cli AND TARGET tagsmith)
+  set(man_pages ${PLAKORA_DESKTOP_BINARY}/man/plakora.1 ${PLAKORA_DESKTOP_BINARY}/man/plakora-cli.1
+                ${PLAKORA_DESKTOP_BINARY}/man/tagsmith.1)
   add_custom_command(OUTPUT ${man_pages}
     COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
             ${PLAKORA_DESKTOP_SOURCE}/make-man.sh $<TARGET_FILE:plakora> $<TARGET_FILE:plakora-cli>
-            ${PROJECT_VERSION} ${PLAKORA_DESKTOP_BINARY}/man
-    DEPENDS plakora plakora-cli plakora-cli-render ${PLAKORA_DESKTOP_SOURCE}/make-man.sh
+            $<TARGET_FILE:tagsmith> ${PROJECT_VERSION} ${PLAKORA_DESKTOP_BINARY}/man
+    DEPENDS plakora plakora-cli plakora-cli-render tagsmith ${PLAKORA_DESKTOP_SOURCE}/make-man.sh
     COMMENT "Writing the manual pages")
   add_custom_target(plakora_man ALL DEPENDS ${man_pages})
   install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

@@ -1,12 +1,13 @@
 #!/bin/sh
-# Writes the manual pages plakora.1 and plakora-cli.1 from the programs' own help, so the pages
-# say what `plakora --help` and `plakora-cli help COMMAND` say.
-# Usage: make-man.sh PLAKORA PLAKORA-CLI VERSION OUT-FOLDER
+# Writes the manual pages plakora.1, plakora-cli.1 and tagsmith.1 from the programs' own help, so
+# the pages say what `plakora --help`, `plakora-cli help COMMAND` and `tagsmith --help` say.
+# Usage: make-man.sh PLAKORA PLAKORA-CLI TAGSMITH VERSION OUT-FOLDER
 set -eu
 plakora=$1
 cli=$2
-version=$3
-out=$4
+tagsmith=$3
+version=$4
+out=$5
 mkdir -p "$out"
 
 # Text as roff: backslashes doubled, and a line starting with a dot or quote kept as text.
@@ -43,7 +44,8 @@ Print the usage and exit.
 .I $XDG_CONFIG_HOME/plakora/options.dat
 The designer's options.
 .SH SEE ALSO
-.BR plakora-cli (1)
+.BR plakora-cli (1),
+.BR tagsmith (1)
 TEXT
 } > "$out/plakora.1"
 
@@ -60,3 +62,27 @@ TEXT
   printf '.SH EXIT STATUS\n0 on success, 1 when the command failed, 2 for a usage error.\n'
   printf '.SH SEE ALSO\n.BR plakora (1)\n'
 } > "$out/plakora-cli.1"
+
+{
+  header tagsmith "User Commands"
+  printf '.SH NAME\ntagsmith \\- put a sponsor into a copy of the Plakora installer\n'
+  printf '.SH SYNOPSIS\n.nf\n'
+  "$tagsmith" --help | sed -n 's/^usage: *//; s/^ *\(tagsmith.*\)/\1/p' | roff_text
+  printf '.fi\n.SH DESCRIPTION\n'
+  "$tagsmith" --help | grep -v '^ *\(usage: *\)\{0,1\}tagsmith' | roff_text
+  cat <<'TEXT'
+.PP
+The installer file is replaced only by a complete changed copy. When a user runs the installer,
+it hands the sponsor's address and description to
+.BR plakora (1).
+.SH OPTIONS
+.TP
+.B \-\-version
+Print the version and exit.
+.TP
+.B \-\-help
+Print the usage and exit.
+.SH SEE ALSO
+.BR plakora (1)
+TEXT
+} > "$out/tagsmith.1"

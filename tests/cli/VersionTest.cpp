@@ -13,12 +13,14 @@ TCliRun RunHeadless(const std::string &Program, const std::string &Arguments)
 }
 
 const std::string Plakora = PLAKORA_BINARY_DIR "/app/plakora";
+const std::string Tagsmith = PLAKORA_BINARY_DIR "/tagsmith/tagsmith";
 
 } // namespace
 
 TEST(Version, EachProgramPrintsItsNameAndVersion)
 {
-    const std::pair<std::string, std::string> Programs[] = {{Plakora, "plakora"}, {PlakoraCli, "plakora-cli"}};
+    const std::pair<std::string, std::string> Programs[] = {{Plakora, "plakora"}, {PlakoraCli, "plakora-cli"},
+                                                           {Tagsmith, "tagsmith"}};
     for (const auto &[Path, Name] : Programs) {
         const TCliRun R = RunHeadless(Path, "--version");
         EXPECT_EQ(R.Status, 0) << Name;
@@ -34,4 +36,16 @@ TEST(Version, TheDesignerRefusesUnknownOptionsWithoutOpeningAWindow)
     EXPECT_NE(Bad.Output.find("usage: plakora"), std::string::npos);
     const TCliRun Two = RunHeadless(Plakora, "a.qvf b.qvf");
     EXPECT_EQ(Two.Status, 2);
+}
+
+TEST(Version, TagsmithAnswersItsOptionsAndRefusesOthersWithoutAWindow)
+{
+    const TCliRun Help = RunHeadless(Tagsmith, "--help");
+    EXPECT_EQ(Help.Status, 0);
+    EXPECT_EQ(Help.Output.rfind("usage: tagsmith\n", 0), 0u) << Help.Output;
+    for (const char *Bad : {"installer.exe", "--version extra", "--frames"}) {
+        const TCliRun R = RunHeadless(Tagsmith, Bad);
+        EXPECT_EQ(R.Status, 2) << Bad;
+        EXPECT_NE(R.Output.find("usage: tagsmith"), std::string::npos) << Bad;
+    }
 }

@@ -21,7 +21,9 @@ for f in bin/plakora bin/plakora-cli $helpers/plakora $helpers/plakora-cli-rende
          share/icons/hicolor/scalable/apps/org.plakora.Plakora.svg \
          share/icons/hicolor/16x16/apps/org.plakora.Plakora.png \
          share/icons/hicolor/256x256/apps/org.plakora.Plakora.png \
-         share/man/man1/plakora.1 share/man/man1/plakora-cli.1 \
+         share/man/man1/plakora.1 share/man/man1/plakora-cli.1 share/man/man1/tagsmith.1 bin/tagsmith \
+         share/applications/org.plakora.Tagsmith.desktop share/metainfo/org.plakora.Tagsmith.metainfo.xml \
+         share/icons/hicolor/scalable/apps/org.plakora.Tagsmith.svg share/icons/hicolor/48x48/apps/org.plakora.Tagsmith.png \
          share/plakora/examples/green-garden-javascript.qvf; do
   [ -f "$prefix/$f" ] || fail "$f not installed"
 done
@@ -43,7 +45,10 @@ done
 grep -q "^ProductId=" "$prefix/$helpers/plakora.ini" || fail "installed settings lack the ad identity"
 grep -q "^Exec=plakora %f$" "$prefix/share/applications/org.plakora.Plakora.desktop" || fail "Exec does not pass the file"
 grep -q "<release version=\"$version\"" "$prefix/share/metainfo/org.plakora.Plakora.metainfo.xml" || fail "metainfo version"
-[ "$(file -b --mime-type "$prefix/share/icons/hicolor/48x48/apps/org.plakora.Plakora.png")" = image/png ] || fail "48x48 icon is no PNG"
+for id in org.plakora.Plakora org.plakora.Tagsmith; do
+  [ "$(file -b --mime-type "$prefix/share/icons/hicolor/48x48/apps/$id.png")" = image/png ] || fail "48x48 icon of $id is no PNG"
+done
+[ "$(env -u DISPLAY "$prefix/bin/tagsmith" --version)" = "tagsmith $version" ] || fail "tagsmith --version"
 
 # The installed programs run from the prefix.
 [ "$("$prefix/bin/plakora-cli" --version)" = "plakora-cli $version" ] || fail "plakora-cli --version"

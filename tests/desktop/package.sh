@@ -14,6 +14,7 @@ for f in /usr/bin/plakora /usr/bin/plakora-cli /usr/bin/tagsmith /usr/libexec/pl
          /usr/libexec/plakora/plakora-cli-render /usr/libexec/plakora/plakora-script-host-perl \
          /usr/libexec/plakora/libtsad.so /usr/libexec/plakora/plakora.ini /usr/share/plakora/ads/ads.manifest \
          /usr/share/applications/org.plakora.Plakora.desktop /usr/share/metainfo/org.plakora.Plakora.metainfo.xml \
+         /usr/share/applications/org.plakora.Tagsmith.desktop /usr/share/man/man1/tagsmith.1 \
          /usr/share/mime/packages/plakora.xml /usr/share/icons/hicolor/scalable/apps/org.plakora.Plakora.svg \
          /usr/share/icons/hicolor/48x48/apps/org.plakora.Plakora.png /usr/share/man/man1/plakora-cli.1 \
          /usr/share/fontconfig/conf.avail/60-plakora-fonts.conf \
