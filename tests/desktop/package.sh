@@ -37,4 +37,8 @@ dpkg-deb -x "$deb" "$root"
 "$root/usr/bin/plakora-cli" render "$root/usr/share/plakora/examples/spring-sale-delphiscript.qvf" "$scratch/out.gif" \
   --language DelphiScript >/dev/null || fail "render from the unpacked package"
 [ "$(head -c 6 "$scratch/out.gif")" = GIF89a ] || fail "the unpacked package wrote no GIF"
+# The programs are packaged without the build's debugging information.
+for f in usr/bin/plakora-cli usr/libexec/plakora/plakora usr/libexec/plakora/libtsad.so; do
+  file "$root/$f" | grep -q ", stripped" || fail "$f is not stripped"
+done
 echo "package checks passed"
