@@ -1,6 +1,7 @@
 # What `cmake --install` (and scripts/install) puts where, following the freedesktop layout:
 #   bin/plakora                 the launcher: starts the designer in $XDG_CONFIG_HOME/plakora
 #   libexec/plakora/plakora     the designer itself
+#   libexec/plakora/plakora-script-host*  the processes scripts run in
 #   bin/plakora-cli, bin/plakora-cli-render (plakora-cli runs the latter from its own folder)
 #   share/plakora/examples/     the example projects
 #   share/applications, share/metainfo, share/mime/packages, share/icons/hicolor: the desktop entry,
@@ -24,6 +25,12 @@ if(TARGET plakora)
   configure_file(${PLAKORA_DESKTOP_SOURCE}/plakora-launcher.sh.in ${PLAKORA_DESKTOP_BINARY}/plakora @ONLY)
   install(PROGRAMS ${PLAKORA_DESKTOP_BINARY}/plakora DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
+# The script hosts beside the designer; plakora-cli-render finds them there from bin.
+foreach(host plakora-script-host plakora-script-host-js plakora-script-host-perl)
+  if(TARGET ${host})
+    install(TARGETS ${host} RUNTIME DESTINATION ${PLAKORA_PROGRAM_DIR})
+  endif()
+endforeach()
 foreach(program plakora-cli plakora-cli-render tagsmith)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -91,7 +98,8 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fontconfig, fonts-liberation2, fonts-dejavu-core")
+# PerlScript's compartment is a module of perl's own (Safe.pm), which no library link names.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fontconfig, fonts-liberation2, fonts-dejavu-core, perl")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "shared-mime-info, desktop-file-utils")
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/package)
 include(CPack)

@@ -6,18 +6,10 @@
 
 namespace {
 
-TCliRun RunProgram(const std::string &Program, const std::string &Arguments)
+// Without a display, as from a terminal or a build script.
+TCliRun RunWithoutDisplay(const std::string &Program, const std::string &Arguments)
 {
-    TCliRun R{-1, ""};
-    FILE *Pipe = popen(("env -u DISPLAY -u WAYLAND_DISPLAY " + Program + " " + Arguments + " 2>&1").c_str(), "r");
-    if (!Pipe)
-        return R;
-    char Buffer[4096];
-    size_t N;
-    while ((N = fread(Buffer, 1, sizeof Buffer, Pipe)) > 0)
-        R.Output.append(Buffer, N);
-    R.Status = WEXITSTATUS(pclose(Pipe));
-    return R;
+    return RunProgram("env -u DISPLAY -u WAYLAND_DISPLAY " + Program, Arguments);
 }
 
 const std::string Plakora = PLAKORA_BINARY_DIR "/app/plakora";
@@ -28,7 +20,7 @@ TEST(Version, EachProgramPrintsItsNameAndVersion)
 {
     const std::pair<std::string, std::string> Programs[] = {{Plakora, "plakora"}, {PlakoraCli, "plakora-cli"}};
     for (const auto &[Path, Name] : Programs) {
-        const TCliRun R = RunProgram(Path, "--version");
+        const TCliRun R = RunWithoutDisplay(Path, "--version");
         EXPECT_EQ(R.Status, 0) << Name;
         EXPECT_EQ(R.Output, Name + " " PLAKORA_VERSION "\n");
     }
@@ -36,10 +28,10 @@ TEST(Version, EachProgramPrintsItsNameAndVersion)
 
 TEST(Version, TheDesignerRefusesUnknownOptionsWithoutOpeningAWindow)
 {
-    const TCliRun Bad = RunProgram(Plakora, "--frames x");
+    const TCliRun Bad = RunWithoutDisplay(Plakora, "--frames x");
     EXPECT_EQ(Bad.Status, 2);
     EXPECT_NE(Bad.Output.find("unknown option \"--frames\""), std::string::npos) << Bad.Output;
     EXPECT_NE(Bad.Output.find("usage: plakora"), std::string::npos);
-    const TCliRun Two = RunProgram(Plakora, "a.qvf b.qvf");
+    const TCliRun Two = RunWithoutDisplay(Plakora, "a.qvf b.qvf");
     EXPECT_EQ(Two.Status, 2);
 }

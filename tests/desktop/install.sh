@@ -13,6 +13,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 for f in bin/plakora bin/plakora-cli bin/plakora-cli-render libexec/plakora/plakora \
+         libexec/plakora/plakora-script-host libexec/plakora/plakora-script-host-js libexec/plakora/plakora-script-host-perl \
          share/applications/org.plakora.Plakora.desktop share/metainfo/org.plakora.Plakora.metainfo.xml \
          share/mime/packages/plakora.xml share/fontconfig/conf.avail/60-plakora-fonts.conf \
          share/icons/hicolor/scalable/apps/org.plakora.Plakora.svg \
