@@ -1,7 +1,5 @@
-// plakora-cli render: runs plakora-cli-render with the same arguments, so the commands that need
-// no designer start without loading it. It is beside plakora-cli in the build tree, and in the
-// installation's folder of helper programs (PLAKORA_CLI_HELPER_DIR, relative to plakora-cli)
-// when installed.
+// plakora-cli render: runs plakora-cli-render from plakora-cli's own folder with the same
+// arguments, so the commands that need no designer start without loading it.
 #include "CliCommand.h"
 
 #include <cerrno>
@@ -24,19 +22,9 @@ std::string OwnFolder()
     return Slash == std::string::npos ? "." : Exe.substr(0, Slash);
 }
 
-std::string RenderProgram()
-{
-    const std::string Beside = OwnFolder() + "/plakora-cli-render";
-#ifdef PLAKORA_CLI_HELPER_DIR
-    if (::access(Beside.c_str(), X_OK) != 0)
-        return OwnFolder() + "/" PLAKORA_CLI_HELPER_DIR "/plakora-cli-render";
-#endif
-    return Beside;
-}
-
 int Render(const std::vector<std::string> &Args)
 {
-    const std::string Program = RenderProgram();
+    const std::string Program = OwnFolder() + "/plakora-cli-render";
     std::vector<std::string> Words{"plakora-cli-render", "render"};
     Words.insert(Words.end(), Args.begin(), Args.end());
     std::vector<char *> Argv;

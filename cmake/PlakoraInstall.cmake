@@ -1,9 +1,10 @@
 # What `cmake --install` (and scripts/install) puts where, following the freedesktop layout:
 #   bin/plakora                 the launcher: starts the designer in $XDG_CONFIG_HOME/plakora
-#   bin/plakora-cli, bin/tagsmith
-#   libexec/plakora/            the designer, plakora-cli-render (plakora-cli runs it), the script
-#                               hosts both of them start, the ad library the designer links, and
-#                               the installation's settings file (plakora.ini)
+#   bin/plakora-cli, bin/plakora-cli-render (plakora-cli runs the latter from its own folder),
+#   bin/tagsmith
+#   libexec/plakora/            the designer, the script hosts (which plakora-cli-render finds
+#                               there from bin), the ad library the designer links, and the
+#                               installation's settings file (plakora.ini)
 #   share/plakora/ads/          the house ads (the settings file names them relative to the designer)
 #   share/plakora/examples/     the example projects
 #   share/applications, share/metainfo, share/mime/packages, share/icons/hicolor: the desktop
@@ -20,14 +21,14 @@ set(PLAKORA_DESKTOP_BINARY ${PROJECT_BINARY_DIR}/desktop)
 set(PLAKORA_APP_ID org.plakora.Plakora)
 set(PLAKORA_PROGRAM_DIR ${CMAKE_INSTALL_LIBEXECDIR}/plakora)
 
-# Programs of libexec/plakora find each other and the ad library beside themselves.
-foreach(program plakora plakora-cli-render plakora-script-host plakora-script-host-js plakora-script-host-perl)
+# The designer and the script hosts; the designer finds the ad library beside itself.
+foreach(program plakora plakora-script-host plakora-script-host-js plakora-script-host-perl)
   if(TARGET ${program})
-    set_target_properties(${program} PROPERTIES INSTALL_RPATH "$ORIGIN")
     install(TARGETS ${program} RUNTIME DESTINATION ${PLAKORA_PROGRAM_DIR})
   endif()
 endforeach()
-if(TARGET tsad)
+if(TARGET plakora AND TARGET tsad)
+  set_target_properties(plakora PROPERTIES INSTALL_RPATH "$ORIGIN")
   install(TARGETS tsad LIBRARY DESTINATION ${PLAKORA_PROGRAM_DIR})
 endif()
 if(TARGET plakora)
@@ -46,12 +47,7 @@ if(TARGET plakora)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/adlib/ads/ DESTINATION ${CMAKE_INSTALL_DATADIR}/plakora/ads
           FILES_MATCHING PATTERN "*.png" PATTERN "ads.manifest" PATTERN "source" EXCLUDE)
 endif()
-if(TARGET plakora-cli)
-  # plakora-cli runs plakora-cli-render from beside itself, else from here relative to itself.
-  file(RELATIVE_PATH cli_to_helpers /${CMAKE_INSTALL_BINDIR} /${PLAKORA_PROGRAM_DIR})
-  target_compile_definitions(plakora-cli PRIVATE PLAKORA_CLI_HELPER_DIR="${cli_to_helpers}")
-endif()
-foreach(program plakora-cli tagsmith)
+foreach(program plakora-cli plakora-cli-render tagsmith)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
@@ -126,7 +122,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fontconfig, fonts-liberation2, fonts-dejavu-core")
+# PerlScript's compartment is a module of perl's own (Safe.pm), which no library link names.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fontconfig, fonts-liberation2, fonts-dejavu-core, perl")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "shared-mime-info, desktop-file-utils")
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/package)
 include(CPack)

@@ -15,6 +15,18 @@ roff_text() {
   sed -e 's/\\/\\e/g' -e "s/^\\([.']\\)/\\\\\\&\\1/"
 }
 
+options() { # the options plakora and tagsmith share
+  cat <<'TEXT'
+.SH OPTIONS
+.TP
+.B \-\-version
+Print the version and exit.
+.TP
+.B \-\-help
+Print the usage and exit.
+TEXT
+}
+
 header() { # NAME SECTION-TITLE
   printf '.TH %s 1 "" "Plakora %s" "%s"\n' "$(echo "$1" | tr a-z A-Z)" "$version" "$2"
 }
@@ -32,13 +44,9 @@ without one it starts with a new project.
 The installed \fBplakora\fR starts the designer in \fI$XDG_CONFIG_HOME/plakora\fR
 (\fI~/.config/plakora\fR when the variable is unset), made readable by the user only when it
 is first created, where the designer keeps its options file and sponsor files.
-.SH OPTIONS
-.TP
-.B \-\-version
-Print the version and exit.
-.TP
-.B \-\-help
-Print the usage and exit.
+TEXT
+  options
+  cat <<'TEXT'
 .SH FILES
 .TP
 .I $XDG_CONFIG_HOME/plakora/options.dat
@@ -75,13 +83,9 @@ TEXT
 The installer file is replaced only by a complete changed copy. When a user runs the installer,
 it hands the sponsor's address and description to
 .BR plakora (1).
-.SH OPTIONS
-.TP
-.B \-\-version
-Print the version and exit.
-.TP
-.B \-\-help
-Print the usage and exit.
+TEXT
+  options
+  cat <<'TEXT'
 .SH SEE ALSO
 .BR plakora (1)
 TEXT

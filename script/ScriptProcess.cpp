@@ -437,6 +437,11 @@ String ScriptHostPath(const String &Language)
                         : Language == "PerlScript" ? "plakora-script-host-perl"
                                                    : "plakora-script-host";
     const String Beside = ProgramDirectory() + Name;
+#ifdef PLAKORA_SCRIPT_HOST_FROM_BIN
+    const String Installed = ProgramDirectory() + PLAKORA_SCRIPT_HOST_FROM_BIN + Name;
+    if (!IsExecutable(Beside) && IsExecutable(Installed))
+        return Installed;
+#endif
 #ifdef PLAKORA_SCRIPT_HOST_BUILD_DIR
     if (!IsExecutable(Beside) && IsExecutable(PLAKORA_SCRIPT_HOST_BUILD_DIR + Name))
         return PLAKORA_SCRIPT_HOST_BUILD_DIR + Name;

@@ -6,8 +6,8 @@
 
 namespace {
 
-// Without a display, so a program that wrongly opened a window would fail.
-TCliRun RunHeadless(const std::string &Program, const std::string &Arguments)
+// Without a display, as from a terminal or a build script.
+TCliRun RunWithoutDisplay(const std::string &Program, const std::string &Arguments)
 {
     return RunProgram("env -u DISPLAY -u WAYLAND_DISPLAY " + Program, Arguments);
 }
@@ -22,7 +22,7 @@ TEST(Version, EachProgramPrintsItsNameAndVersion)
     const std::pair<std::string, std::string> Programs[] = {{Plakora, "plakora"}, {PlakoraCli, "plakora-cli"},
                                                            {Tagsmith, "tagsmith"}};
     for (const auto &[Path, Name] : Programs) {
-        const TCliRun R = RunHeadless(Path, "--version");
+        const TCliRun R = RunWithoutDisplay(Path, "--version");
         EXPECT_EQ(R.Status, 0) << Name;
         EXPECT_EQ(R.Output, Name + " " PLAKORA_VERSION "\n");
     }
@@ -30,21 +30,21 @@ TEST(Version, EachProgramPrintsItsNameAndVersion)
 
 TEST(Version, TheDesignerRefusesUnknownOptionsWithoutOpeningAWindow)
 {
-    const TCliRun Bad = RunHeadless(Plakora, "--frames x");
+    const TCliRun Bad = RunWithoutDisplay(Plakora, "--frames x");
     EXPECT_EQ(Bad.Status, 2);
     EXPECT_NE(Bad.Output.find("unknown option \"--frames\""), std::string::npos) << Bad.Output;
     EXPECT_NE(Bad.Output.find("usage: plakora"), std::string::npos);
-    const TCliRun Two = RunHeadless(Plakora, "a.qvf b.qvf");
+    const TCliRun Two = RunWithoutDisplay(Plakora, "a.qvf b.qvf");
     EXPECT_EQ(Two.Status, 2);
 }
 
 TEST(Version, TagsmithAnswersItsOptionsAndRefusesOthersWithoutAWindow)
 {
-    const TCliRun Help = RunHeadless(Tagsmith, "--help");
+    const TCliRun Help = RunWithoutDisplay(Tagsmith, "--help");
     EXPECT_EQ(Help.Status, 0);
     EXPECT_EQ(Help.Output.rfind("usage: tagsmith\n", 0), 0u) << Help.Output;
     for (const char *Bad : {"installer.exe", "--version extra", "--frames"}) {
-        const TCliRun R = RunHeadless(Tagsmith, Bad);
+        const TCliRun R = RunWithoutDisplay(Tagsmith, Bad);
         EXPECT_EQ(R.Status, 2) << Bad;
         EXPECT_NE(R.Output.find("usage: tagsmith"), std::string::npos) << Bad;
     }

@@ -13,7 +13,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 helpers=libexec/plakora
-for f in bin/plakora bin/plakora-cli $helpers/plakora $helpers/plakora-cli-render $helpers/plakora-script-host \
+for f in bin/plakora bin/plakora-cli bin/plakora-cli-render $helpers/plakora $helpers/plakora-script-host \
          $helpers/plakora-script-host-js $helpers/plakora-script-host-perl $helpers/libtsad.so $helpers/plakora.ini \
          share/plakora/ads/ads.manifest share/plakora/ads/banner-plakora.png \
          share/applications/org.plakora.Plakora.desktop share/metainfo/org.plakora.Plakora.metainfo.xml \
@@ -27,7 +27,7 @@ for f in bin/plakora bin/plakora-cli $helpers/plakora $helpers/plakora-cli-rende
          share/plakora/examples/green-garden-javascript.qvf; do
   [ -f "$prefix/$f" ] || fail "$f not installed"
 done
-for f in bin/plakora bin/plakora-cli $helpers/plakora $helpers/plakora-cli-render $helpers/plakora-script-host \
+for f in bin/plakora bin/plakora-cli bin/plakora-cli-render $helpers/plakora $helpers/plakora-script-host \
          $helpers/plakora-script-host-js $helpers/plakora-script-host-perl; do
   [ -x "$prefix/$f" ] || fail "$f not executable"
   missing=$(ldd "$prefix/$f" | grep "not found" || true)

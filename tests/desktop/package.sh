@@ -10,9 +10,10 @@ deb=$(ls "$scratch"/plakora_*.deb)
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' > "$scratch/files"
-for f in /usr/bin/plakora /usr/bin/plakora-cli /usr/bin/tagsmith /usr/libexec/plakora/plakora \
-         /usr/libexec/plakora/plakora-cli-render /usr/libexec/plakora/plakora-script-host-perl \
-         /usr/libexec/plakora/libtsad.so /usr/libexec/plakora/plakora.ini /usr/share/plakora/ads/ads.manifest \
+for f in /usr/bin/plakora /usr/bin/plakora-cli /usr/bin/plakora-cli-render /usr/bin/tagsmith /usr/libexec/plakora/plakora \
+         /usr/libexec/plakora/plakora-script-host /usr/libexec/plakora/plakora-script-host-js \
+         /usr/libexec/plakora/plakora-script-host-perl /usr/libexec/plakora/libtsad.so /usr/libexec/plakora/plakora.ini \
+         /usr/share/plakora/ads/ads.manifest \
          /usr/share/applications/org.plakora.Plakora.desktop /usr/share/metainfo/org.plakora.Plakora.metainfo.xml \
          /usr/share/applications/org.plakora.Tagsmith.desktop /usr/share/man/man1/tagsmith.1 \
          /usr/share/mime/packages/plakora.xml /usr/share/icons/hicolor/scalable/apps/org.plakora.Plakora.svg \
@@ -26,7 +27,7 @@ if grep -v '^/usr' "$scratch/files" | grep -qv '^/$'; then fail "files outside /
 if grep -Eq '_tests$|/tests/|\.a$' "$scratch/files"; then fail "test or build files packaged"; fi
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in libqt6widgets6 libqt6qml6 libperl5.36 libseccomp2 fonts-liberation2 fonts-dejavu-core libc6; do
+for package in libqt6widgets6 libqt6qml6 libperl5.36 libseccomp2 perl fonts-liberation2 fonts-dejavu-core libc6; do
   echo "$depends" | grep -q "\b$package\b" || fail "Depends lacks $package: $depends"
 done
 [ "$(dpkg-deb -f "$deb" Package)" = plakora ] || fail "package name"
