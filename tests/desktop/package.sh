@@ -27,12 +27,12 @@ if grep -v '^/usr' "$scratch/files" | grep -qv '^/$'; then fail "files outside /
 if grep -Eq '_tests$|/tests/|\.a$' "$scratch/files"; then fail "test or build files packaged"; fi
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in libqt6widgets6 libqt6qml6 libperl5.36 libseccomp2 perl fonts-liberation2 fonts-dejavu-core libc6; do
+for package in libqt6widgets6 libqt6qml6 libperl5 libseccomp2 perl fonts-liberation2 fonts-dejavu-core libc6; do
   echo "$depends" | grep -q "\b$package\b" || fail "Depends lacks $package: $depends"
 done
 [ "$(dpkg-deb -f "$deb" Package)" = plakora ] || fail "package name"
 
-# Unpacked where nothing of the build is beside it, the package renders an example it carries.
+# Unpacked into a scratch root, the package renders an example it carries with its own programs.
 root=$scratch/root
 dpkg-deb -x "$deb" "$root"
 "$root/usr/bin/plakora-cli" render "$root/usr/share/plakora/examples/spring-sale-delphiscript.qvf" "$scratch/out.gif" \
