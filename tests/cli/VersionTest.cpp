@@ -6,7 +6,7 @@
 
 namespace {
 
-TCliRun RunProgram(const std::string &Program, const std::string &Arguments)
+TCliRun RunWithoutDisplay(const std::string &Program, const std::string &Arguments)
 {
     TCliRun R{-1, ""};
     FILE *Pipe = popen(("env -u DISPLAY -u WAYLAND_DISPLAY " + Program + " " + Arguments + " 2>&1").c_str(), "r");
@@ -28,7 +28,7 @@ TEST(Version, EachProgramPrintsItsNameAndVersion)
 {
     const std::pair<std::string, std::string> Programs[] = {{Plakora, "plakora"}, {PlakoraCli, "plakora-cli"}};
     for (const auto &[Path, Name] : Programs) {
-        const TCliRun R = RunProgram(Path, "--version");
+        const TCliRun R = RunWithoutDisplay(Path, "--version");
         EXPECT_EQ(R.Status, 0) << Name;
         EXPECT_EQ(R.Output, Name + " " PLAKORA_VERSION "\n");
     }
@@ -36,10 +36,10 @@ TEST(Version, EachProgramPrintsItsNameAndVersion)
 
 TEST(Version, TheDesignerRefusesUnknownOptionsWithoutOpeningAWindow)
 {
-    const TCliRun Bad = RunProgram(Plakora, "--frames x");
+    const TCliRun Bad = RunWithoutDisplay(Plakora, "--frames x");
     EXPECT_EQ(Bad.Status, 2);
     EXPECT_NE(Bad.Output.find("unknown option \"--frames\""), std::string::npos) << Bad.Output;
     EXPECT_NE(Bad.Output.find("usage: plakora"), std::string::npos);
-    const TCliRun Two = RunProgram(Plakora, "a.qvf b.qvf");
+    const TCliRun Two = RunWithoutDisplay(Plakora, "a.qvf b.qvf");
     EXPECT_EQ(Two.Status, 2);
 }
