@@ -43,8 +43,11 @@ bool TCreateShaping::Shape(TGIFImage &Gif, TMemoryStream &Bytes)
         return true;
     // The captures carry no delays: each frame's comes from the document, frame for frame.
     const int Count = Gif.Images().Count();
-    if (int(FFrames.size()) != Count)
-        throw Exception("the frames of this run were not kept, so the budget cannot be applied");
+    if (int(FFrames.size()) != Count) {
+        // The budget was set while Create ran: its frames were not kept.
+        FMessage = "The byte budget was set while Create ran; press Create again to apply it";
+        return false;
+    }
     for (int I = 0; I < Count; ++I) {
         const TGIFGraphicControlExtension *GCE = Gif.Images().GetImage(I)->GraphicControlExtension();
         FFrames[size_t(I)].Period = GCE ? GCE->Delay() * 10 : 0;
