@@ -223,7 +223,7 @@ String FrameList(const std::vector<int> &Frames)
     return Text;
 }
 
-String ReportText(const TCheckReport &Report)
+String ReportText(const TCheckReport &Report, bool Aligned)
 {
     std::ostringstream S;
     S << Report.Source << ": " << Report.Preset << (Report.Title.empty() ? "" : " (" + Report.Title + ")") << ": "
@@ -235,7 +235,10 @@ String ReportText(const TCheckReport &Report)
     }
     auto Pad = [](const String &T, size_t W) { return T + String(W > T.size() ? W - T.size() : 0, ' '); };
     for (const TRuleResult &R : Report.Results) {
-        S << "  " << Pad(StatusName(R.Status), 5) << Pad(R.Rule, Rule + 2) << Pad(R.Measured, Measured + 2) << R.Limit;
+        if (Aligned)
+            S << "  " << Pad(StatusName(R.Status), 5) << Pad(R.Rule, Rule + 2) << Pad(R.Measured, Measured + 2) << R.Limit;
+        else
+            S << StatusName(R.Status) << "  " << R.Rule << ": " << R.Measured << " (" << R.Limit << ")";
         if (!R.Frames.empty())
             S << "; frames " << FrameList(R.Frames);
         S << '\n';

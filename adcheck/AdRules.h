@@ -35,8 +35,9 @@ int64_t MotionDuration(const TAdAnimation &A);
 // one play of PassDuration milliseconds; at least 1.
 int FittingPlays(const TAdPreset &Preset, int64_t PassDuration);
 
-// "FAIL"/"pass"/"warn" tables for people, and the same as JSON.
-String ReportText(const TCheckReport &Report);
+// "FAIL"/"pass"/"warn" tables for people, and the same as JSON. Unaligned, each rule's line
+// reads "pass  rule: measured (limit)", for proportional fonts.
+String ReportText(const TCheckReport &Report, bool Aligned = true);
 String ReportJson(const std::vector<TCheckReport> &Reports);
 // Frames listed from 1, as the designer numbers them: "2, 5, 7" (at most 20, then "...").
 String FrameList(const std::vector<int> &Frames);

@@ -117,11 +117,11 @@ bool TAdReadiness::BeforeSave(TGIFImage &Gif, TMemoryStream &Bytes)
         PlakoraMessage(FShaping.Message());
         return false;
     }
-    String Text = FShaping.Message().empty() ? String() : FShaping.Message() + ".\n\n";
+    String Text = FShaping.Message().empty() ? String() : "Create: " + FShaping.Message() + ".\n\n";
     if (FShaping.Preset && CheckBox->Checked()) {
         TCheckReport Report = CheckAnimation(ComposeGifBytes(Bytes), *FShaping.Preset);
         Report.Source = "The banner";
-        Text += ReportText(Report);
+        Text += ReportText(Report, false);
         if (!Report.Passed())
             return PlakoraQuestion(Text + "\nSave it anyway?");
     }

@@ -34,11 +34,12 @@ public:
     bool BeforeSave(TGIFImage &Gif, TMemoryStream &Bytes);
     // After writing: the chart shows the frames of the file written.
     void Saved(TMemoryStream &Bytes);
+    // Takes the rule set and the budget from the controls (their change events call it).
+    void ControlsChanged(TObject *Sender);
 
 private:
     void MakeControls(TMainForm &Form);
     void ApplyDefaults();
-    void ControlsChanged(TObject *Sender);
 
     TAdPresets FPresets;
     String FPresetsError;
