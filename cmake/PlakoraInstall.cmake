@@ -3,6 +3,7 @@
 #   libexec/plakora/plakora     the designer itself
 #   bin/plakora-cli, bin/plakora-cli-render (plakora-cli runs the latter from its own folder)
 #   share/plakora/examples/     the example projects
+#   share/plakora/adpresets.ini the ad rule sets (found from bin/ and libexec/plakora/)
 #   share/applications, share/metainfo, share/mime/packages, share/icons/hicolor: the desktop entry,
 #                               its AppStream description, the project file type and the icon
 #   share/fontconfig/conf.avail/60-plakora-fonts.conf: the banner font families and their stand-ins
@@ -31,6 +32,7 @@ foreach(program plakora-cli plakora-cli-render tagsmith)
 endforeach()
 
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/plakora/examples)
+install(FILES ${PROJECT_SOURCE_DIR}/adcheck/adpresets.ini DESTINATION ${CMAKE_INSTALL_DATADIR}/plakora)
 install(FILES ${PLAKORA_DESKTOP_SOURCE}/plakora-fonts.conf
         DESTINATION ${CMAKE_INSTALL_DATADIR}/fontconfig/conf.avail RENAME 60-plakora-fonts.conf)
 install(FILES ${PLAKORA_DESKTOP_SOURCE}/${PLAKORA_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

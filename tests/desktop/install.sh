@@ -19,7 +19,7 @@ for f in bin/plakora bin/plakora-cli bin/plakora-cli-render libexec/plakora/plak
          share/icons/hicolor/16x16/apps/org.plakora.Plakora.png \
          share/icons/hicolor/256x256/apps/org.plakora.Plakora.png \
          share/man/man1/plakora.1 share/man/man1/plakora-cli.1 \
-         share/plakora/examples/green-garden-javascript.qvf; do
+         share/plakora/examples/green-garden-javascript.qvf share/plakora/adpresets.ini; do
   [ -f "$prefix/$f" ] || fail "$f not installed"
 done
 for f in bin/plakora bin/plakora-cli libexec/plakora/plakora; do
@@ -34,6 +34,10 @@ grep -q "<release version=\"$version\"" "$prefix/share/metainfo/org.plakora.Plak
 "$prefix/bin/plakora-cli" render "$prefix/share/plakora/examples/green-garden-javascript.qvf" "$scratch/out.gif" --language JavaScript \
   || fail "render of an installed example"
 [ -s "$scratch/out.gif" ] || fail "render wrote nothing"
+# The rule sets are found in share/plakora: the example loops forever, which iab refuses (1, not 3).
+status=0
+"$prefix/bin/plakora-cli" lint "$scratch/out.gif" --preset iab >/dev/null || status=$?
+[ "$status" -eq 1 ] || fail "lint of an installed example answered $status"
 
 # The file type: the shared MIME database built from the installed package knows the name
 # pattern and the first four bytes of a project.
