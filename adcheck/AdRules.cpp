@@ -3,7 +3,6 @@
 #include "Flash.h"
 
 #include <algorithm>
-#include <cstring>
 #include <cstdio>
 #include <sstream>
 
@@ -165,14 +164,13 @@ int64_t MotionDuration(const TAdAnimation &A)
 {
     const size_t N = A.Frames.size();
     auto Differs = [&](size_t From, size_t To) { return A.Frames[From].Rgb != A.Frames[To].Rgb; };
-    bool Loops = false;
     int64_t Last = 0, Time = 0;
     for (size_t I = 0; I < N; ++I) {
         if (I > 0 && Differs(I - 1, I))
             Last = Time;
         Time += ShownDelay(A.Frames[I].Delay);
     }
-    Loops = N > 1 && Differs(N - 1, 0);
+    const bool Loops = N > 1 && Differs(N - 1, 0);
     if (Last == 0 && !Loops)
         return 0;
     if (A.Plays == 0)

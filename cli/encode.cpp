@@ -91,8 +91,8 @@ bool ParseOption(const std::string &Name, const std::string &Value, TEncodeOptio
         O.Dither = TDitherMode(*Index);
     else if (Name == "--bits" && (Number = ParseNumber(Value, 3, 8)))
         O.Bits = int(*Number);
-    else if (Name == "--max-bytes" && (O.MaxBytes = ParseByteBudget(Value)) > 0) {
-    }
+    else if (Name == "--max-bytes" && ParseByteBudget(Value) > 0)
+        O.MaxBytes = ParseByteBudget(Value);
     else {
         std::cerr << "plakora-cli encode: invalid value for " << Name << ": \"" << Value << "\"\n";
         return false;
