@@ -12,6 +12,7 @@ struct TRenderOptions {
     String Preset;                // an ad rule set whose limits on plays the loop count keeps
     int64_t MaxBytes = 0;         // a byte budget; 0 for none
     bool Report = false;          // print each frame's cost after writing
+    String Command = "render";    // the command its messages name
 };
 
 // Open, then Create to its end; answers whether the GIF was written. Messages go to stderr.

@@ -15,6 +15,7 @@ bool RenderIn(const TLintRender &R, const String &Language)
     O.Output = R.Output;
     O.Language = Language;
     O.Preset = R.Preset;
+    O.Command = "lint";
     return RenderProject(O);
 }
 

@@ -77,14 +77,14 @@ std::optional<TRenderOptions> ParseArguments(const std::vector<std::string> &Arg
 // Every message box is printed, as the user of a build pipeline needs it.
 class TRenderDialogs : public TDialogHandler {
 public:
-    TRenderDialogs() : FOld(SetDialogHandler(this)) {}
+    explicit TRenderDialogs(const String &Command) : FCommand(Command), FOld(SetDialogHandler(this)) {}
     ~TRenderDialogs() override { SetDialogHandler(FOld); }
 
     int MessageBox(const String &Text, const String &, int Flags) override
     {
         if ((Flags & MB_TYPEMASK) == MB_YESNO)
             return IDYES; // no question is asked on the way; one would be answered Yes
-        std::cerr << "plakora-cli render: " << Text << '\n';
+        std::cerr << "plakora-cli " << FCommand << ": " << Text << '\n';
         return IDOK;
     }
     std::optional<String> FileName(const TFileDialogRequest &, int &) override { return std::nullopt; }
@@ -92,6 +92,7 @@ public:
     std::optional<TColor> Color(TColor) override { return std::nullopt; }
 
 private:
+    String FCommand;
     TDialogHandler *FOld;
 };
 
@@ -117,10 +118,10 @@ void Shape(const TRenderOptions &O, TBannerGenerator &Generator, TCreateShaping 
     Shaping.MaxBytes = O.MaxBytes;
     if (Shaping.Preset || Shaping.MaxBytes > 0) {
         Shaping.Attach(Generator);
-        Generator.OnBeforeSave = [&Shaping](TGIFImage &Gif, TMemoryStream &Bytes) {
+        Generator.OnBeforeSave = [&O, &Shaping](TGIFImage &Gif, TMemoryStream &Bytes) {
             const bool Write = Shaping.Shape(Gif, Bytes);
             if (!Shaping.Message().empty())
-                std::cerr << "plakora-cli render: " << Shaping.Message() << '\n';
+                std::cerr << "plakora-cli " << O.Command << ": " << Shaping.Message() << '\n';
             return Write;
         };
     }
@@ -134,7 +135,7 @@ void Shape(const TRenderOptions &O, TBannerGenerator &Generator, TCreateShaping 
 
 bool RenderProject(const TRenderOptions &O)
 {
-    TRenderDialogs Dialogs;
+    TRenderDialogs Dialogs(O.Command);
     THeadlessBanner Host;
     Host.Scripter().SetLanguage(O.Language);
     Host.Scripter().SetTimeLimit(ScriptSettings().TimeLimitSeconds * 1000);
@@ -148,7 +149,7 @@ bool RenderProject(const TRenderOptions &O)
         return false;
     case TProjectReadResult::ReadError:
         Host.ShowMessage(ReadErrorMessage);
-        std::cerr << "plakora-cli render: " << O.Project << ": " << Error << '\n';
+        std::cerr << "plakora-cli " << O.Command << ": " << O.Project << ": " << Error << '\n';
         return false;
     case TProjectReadResult::Ok:
         break;
@@ -162,7 +163,7 @@ bool RenderProject(const TRenderOptions &O)
     Shape(O, Host.Generator(), Shaping);
     Host.Generator().CreateBannerButtonClick();
     {
-        TProgressLine Progress("render", size_t(Host.FrameCount()));
+        TProgressLine Progress(O.Command, size_t(Host.FrameCount()));
         while (Host.Generator().Generating()) {
             // The index is -1 before the first frame's step.
             Progress.Show(size_t(std::max(Host.Generator().GenerateIndex(), 0)) + 1);
