@@ -141,6 +141,10 @@ std::vector<TBudgetStep> BudgetSteps(const TGifSettings &Base)
         S.Optimize = true;
         Add("the smaller frame format");
     }
+    if (S.Dither != dmNearest) {
+        S.Dither = dmNearest;
+        Add("dithering off");
+    }
     const String BeforeColours = Changes;
     for (const int Colors : {128, 64, 32, 16}) {
         S.Colors = Colors;

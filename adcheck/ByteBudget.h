@@ -4,9 +4,10 @@
 //
 //   1. the smaller frame format: frames cropped to what changes and merged with their
 //      transparency (as encode --optimize; the smaller of that and the plain file is kept);
-//   2. fewer colours: one palette for all frames, made for the banner, of 128, 64, 32, then 16
-//      colours, without dithering (dithering only adds bytes: its noise compresses badly);
-//   3. fewer frames: a frame whose pixels differ from the frame kept before it in under 1 %,
+//   2. dithering off, when the file was dithered (its noise compresses badly);
+//   3. fewer colours: one palette for all frames, made for the banner, of 128, 64, 32, then 16
+//      colours, without dithering;
+//   4. fewer frames: a frame whose pixels differ from the frame kept before it in under 1 %,
 //      then under 5 % of the banner is left out and its delay added to that frame.
 //
 // The first result that fits is written. The same frames and budget always give the same bytes.

@@ -209,8 +209,8 @@ PLAKORA_CLI_COMMAND("render", RenderUsage,
                     "--preset NAME writes the loop count that keeps the ad rule set's limits on plays\n"
                     "and playing time (see plakora-cli help lint). --max-bytes N makes the file fit N\n"
                     "bytes (150 KB = 153600): when Create's file is larger, settings that shrink it\n"
-                    "are tried in a fixed order (the smaller frame format, 128, 64, 32, 16 colours,\n"
-                    "then frames differing from the one before in under 1 %, 5 % of their pixels\n"
-                    "merged) and the first that fits is written, saying what changed; when none fits\n"
-                    "nothing is written and the biggest frames are named. --report prints each\n"
-                    "frame's bytes, changed pixels and colours after writing.");
+                    "are tried in a fixed order (the smaller frame format, dithering off, 128, 64, 32,\n"
+                    "16 colours, then frames differing from the one before in under 1 %, 5 % of\n"
+                    "their pixels merged) and the first that fits is written, saying what changed;\n"
+                    "when none fits nothing is written and the biggest frames are named. --report\n"
+                    "prints each frame's bytes, changed pixels and colours after writing.");

@@ -148,3 +148,17 @@ TEST(ByteBudget, MergedFramesAddTheirDelaysAndColoursShrinkTheTable)
     EXPECT_GT(Gif.GlobalColorMap().Count(), 32);
     EXPECT_EQ(Reduced.Images().Count(), 5);
 }
+
+// A dithered file's first steps: the frame format, then dithering off, then colours.
+TEST(ByteBudget, DitheredFilesTurnDitheringOffFirst)
+{
+    TGifSettings Base;
+    Base.Dither = dmFloydSteinberg;
+    const std::vector<TBudgetStep> Steps = BudgetSteps(Base);
+    ASSERT_EQ(Steps.size(), 8u);
+    EXPECT_EQ(Steps[1].Changes, "the smaller frame format, dithering off");
+    EXPECT_EQ(Steps[1].Settings.Dither, dmNearest);
+    EXPECT_EQ(Steps[2].Changes, "the smaller frame format, dithering off, 128 colours");
+    EXPECT_EQ(Steps.back().Changes,
+              "the smaller frame format, dithering off, 16 colours, frames differing in under 5 % of their pixels merged");
+}
