@@ -173,13 +173,15 @@ void TBannerGenerator::Finish()
         FPipeline->Finish(); // one global colour table, LZW
         if (!FPictureNotes.empty())
             FHost.ShowMessage(PictureNotesText(FPictureNotes));
+        TMemoryStream Bytes;
+        FGif->SaveToStream(Bytes);
         String Name;
-        if (FHost.ChooseGifFile(Name)) {
-            TMemoryStream Bytes;
-            FGif->SaveToStream(Bytes);
+        if ((!OnBeforeSave || OnBeforeSave(*FGif, Bytes)) && FHost.ChooseGifFile(Name)) {
             Bytes.SaveToFile(Name);
             FFileName = Name;
             FOutcome = TGenerateOutcome::Saved;
+            if (OnSaved)
+                OnSaved(Name, Bytes);
         }
     } catch (...) {
         CleanUp();

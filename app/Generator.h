@@ -19,6 +19,7 @@ class TDCScripter;
 class TForm;
 class TFramePipeline;
 class TGIFImage;
+class TMemoryStream;
 
 // What generation needs of the window that drives it (the main window, or a headless stand-in).
 class TGeneratorHost {
@@ -77,6 +78,12 @@ public:
 
     // Called with each frame's capture, before it becomes a difference image.
     std::function<void(int Index, TBitmap &Image)> OnCapture;
+    // Called with the finished document and the bytes it makes, before the save dialog: may
+    // replace the bytes (a byte budget, a loop count) and answers false to write nothing (it has
+    // told the user why). Without it the document's bytes are written as they are.
+    std::function<bool(TGIFImage &Gif, TMemoryStream &Bytes)> OnBeforeSave;
+    // Called once the file is written, with the bytes written.
+    std::function<void(const String &FileName, TMemoryStream &Bytes)> OnSaved;
     // The frames of the last run within which an animated picture changes (shown to the user
     // before the GIF is saved).
     const std::vector<TPictureNote> &PictureNotes() const { return FPictureNotes; }

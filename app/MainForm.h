@@ -24,6 +24,7 @@
 
 #include <memory>
 
+class TAdReadiness;
 class TBannerForm;
 class TDCMemo;
 class TDCPropEditor;
@@ -118,6 +119,8 @@ public:
     // Create: the run in progress, its GIF document and the capture of frame 0 (Generator.h).
     std::unique_ptr<TBannerGenerator> Generator;
     bool Generating() const;
+    // The ad rules, byte budget and frame-cost chart around Create (AdReadiness.h).
+    TAdReadiness *AdReadiness = nullptr;
     std::unique_ptr<TSyntaxParser> SyntaxParser;
     String WorkingDirectory;
     // The sponsor record taken over from the installer (Sponsor.cpp).

@@ -2,6 +2,8 @@
 // the names, places and captions the window is defined with.
 #include "MainForm.h"
 
+#include "AdReadiness.h"
+
 #include "DesignForm.h"
 #include "ScriptSettings.h"
 
@@ -92,6 +94,7 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
     Timer2->SetInterval(TickInterval);
     Timer2->SetOnTimer(TNotifyEvent(this, &TMainForm::Timer2Timer));
     Generator = std::make_unique<TBannerGenerator>(FGeneratorLink);
+    AdReadiness = new TAdReadiness(*this);
 
     OnCreate = TNotifyEvent(this, &TMainForm::FormCreate);
     OnPaint = TNotifyEvent(this, &TMainForm::FormPaint);

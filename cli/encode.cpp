@@ -1,7 +1,9 @@
 // plakora-cli encode: image files to an animated GIF through the banner generator's frame
 // pipeline (first image whole, later images as transparent differences against it).
 #include "CliCommand.h"
+#include "EncodeBudget.h"
 #include "ProgressLine.h"
+#include "RenderLaunch.h"
 
 #include "gif/FramePipeline.h"
 #include "gif/GIFImage.h"
@@ -33,6 +35,7 @@ struct TEncodeOptions {
     int Bits = 8;
     bool Rle = false;
     bool Optimize = false;
+    int64_t MaxBytes = 0;
 };
 
 template <size_t N>
@@ -88,6 +91,8 @@ bool ParseOption(const std::string &Name, const std::string &Value, TEncodeOptio
         O.Dither = TDitherMode(*Index);
     else if (Name == "--bits" && (Number = ParseNumber(Value, 3, 8)))
         O.Bits = int(*Number);
+    else if (Name == "--max-bytes" && ParseByteBudget(Value) > 0)
+        O.MaxBytes = ParseByteBudget(Value);
     else {
         std::cerr << "plakora-cli encode: invalid value for " << Name << ": \"" << Value << "\"\n";
         return false;
@@ -103,7 +108,8 @@ bool ParseArguments(const std::vector<std::string> &Args, TEncodeOptions &O)
             O.Rle = true;
         else if (A == "--optimize")
             O.Optimize = true;
-        else if (A == "-o" || A == "--delay" || A == "--delays" || A == "--reduction" || A == "--dither" || A == "--bits") {
+        else if (A == "-o" || A == "--delay" || A == "--delays" || A == "--reduction" || A == "--dither" || A == "--bits" ||
+                   A == "--max-bytes") {
             if (I + 1 >= Args.size() || !ParseOption(A, Args[I + 1], O))
                 return false;
             ++I;
@@ -154,29 +160,32 @@ int Encode(const std::vector<std::string> &Args)
     Gif.DitherMode = O.Dither;
     Gif.SetReductionBits(O.Bits);
     TFramePipeline Pipeline(Gif);
+    std::vector<TBudgetFrame> Frames; // kept for a budget
     TProgressLine Progress("encode", O.Images.size());
     for (size_t I = 0; I < O.Images.size(); ++I) {
         Progress.Show(I + 1);
         TBitmap Image;
         LoadImage(O.Images[I], Image);
+        if (O.MaxBytes > 0)
+            Frames.push_back(CaptureBudgetFrame(Image, O.Delays.empty() ? O.Delay : O.Delays[I]));
         Pipeline.AddFrame(Image, O.Delays.empty() ? O.Delay : O.Delays[I]);
     }
     Pipeline.Finish();
     if (O.Rle)
         Gif.Compression = gcRLE;
     // Encoded in memory first; the output is replaced only by the complete file.
-    TMemoryStream Plain;
+    TMemoryStream Plain, Optimized;
     Gif.SaveToStream(Plain);
-    if (!O.Optimize) {
-        Plain.SaveToFile(O.Output);
-        return 0;
+    if (O.Optimize) {
+        // Optimising can lose where the frames repeat little (each frame's own pixels compress no
+        // better, and the merged transparency breaks strings): the smaller file is written.
+        Gif.Optimize({ooCrop, ooMerge, ooCleanup}, O.Reduction, O.Dither, O.Bits);
+        Gif.SaveToStream(Optimized);
     }
-    // Optimising can lose where the frames repeat little (each frame's own pixels compress no
-    // better, and the merged transparency breaks strings): the smaller file is written.
-    Gif.Optimize({ooCrop, ooMerge, ooCleanup}, O.Reduction, O.Dither, O.Bits);
-    TMemoryStream Optimized;
-    Gif.SaveToStream(Optimized);
-    (Optimized.Size() <= Plain.Size() ? Optimized : Plain).SaveToFile(O.Output);
+    TMemoryStream &Made = O.Optimize && Optimized.Size() <= Plain.Size() ? Optimized : Plain;
+    if (O.MaxBytes > 0)
+        return WriteWithinBudget(Frames, {O.Reduction, O.Dither, O.Bits, O.Rle, O.Optimize}, O.MaxBytes, Made, O.Output);
+    Made.SaveToFile(O.Output);
     return 0;
 }
 
@@ -184,6 +193,6 @@ int Encode(const std::vector<std::string> &Args)
 
 PLAKORA_CLI_COMMAND("encode",
                     "[--delay MS | --delays A,B,...] [--reduction rmNAME] [--dither dmNAME] [--bits 3..8] [--rle] "
-                    "[--optimize] IMAGE... -o OUT.gif",
+                    "[--optimize] [--max-bytes N] IMAGE... -o OUT.gif",
                     "encode image files as an animated GIF: the first whole, the rest as differences shown over it",
                     Encode);

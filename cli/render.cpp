@@ -2,6 +2,13 @@
 // frame switch and generator of the designer, without its windows) and writes the GIF.
 #include "CliCommand.h"
 #include "ProgressLine.h"
+#include "RenderLaunch.h"
+#include "RenderProject.h"
+
+#include "adcheck/AdPresets.h"
+#include "adcheck/FrameCost.h"
+#include "adcheck/GifAnimation.h"
+#include "app/CreateShaping.h"
 
 #include "app/HeadlessBanner.h"
 #include "app/ScriptSettings.h"
@@ -20,11 +27,6 @@
 #include <optional>
 
 namespace {
-
-struct TRenderOptions {
-    String Project, Output, FramesFolder, Language = "DelphiScript";
-    std::optional<int> TimeLimit; // milliseconds a GenerateFrame call may run
-};
 
 // A whole number of milliseconds, 0 (no limit) or more.
 std::optional<int> Milliseconds(const String &Text)
@@ -52,7 +54,15 @@ std::optional<TRenderOptions> ParseArguments(const std::vector<std::string> &Arg
             O.TimeLimit = Milliseconds(Args[++I]);
             if (!O.TimeLimit)
                 return std::nullopt;
-        } else if (Args[I].rfind("--", 0) == 0)
+        } else if (Args[I] == "--max-bytes" && HasValue) {
+            O.MaxBytes = ParseByteBudget(Args[++I]);
+            if (O.MaxBytes <= 0)
+                return std::nullopt;
+        } else if (Args[I] == "--preset" && HasValue)
+            O.Preset = Args[++I];
+        else if (Args[I] == "--report")
+            O.Report = true;
+        else if (Args[I].rfind("--", 0) == 0)
             return std::nullopt;
         else
             Files.push_back(Args[I]);
@@ -67,14 +77,14 @@ std::optional<TRenderOptions> ParseArguments(const std::vector<std::string> &Arg
 // Every message box is printed, as the user of a build pipeline needs it.
 class TRenderDialogs : public TDialogHandler {
 public:
-    TRenderDialogs() : FOld(SetDialogHandler(this)) {}
+    explicit TRenderDialogs(const String &Command) : FCommand(Command), FOld(SetDialogHandler(this)) {}
     ~TRenderDialogs() override { SetDialogHandler(FOld); }
 
     int MessageBox(const String &Text, const String &, int Flags) override
     {
         if ((Flags & MB_TYPEMASK) == MB_YESNO)
             return IDYES; // no question is asked on the way; one would be answered Yes
-        std::cerr << "plakora-cli render: " << Text << '\n';
+        std::cerr << "plakora-cli " << FCommand << ": " << Text << '\n';
         return IDOK;
     }
     std::optional<String> FileName(const TFileDialogRequest &, int &) override { return std::nullopt; }
@@ -82,6 +92,7 @@ public:
     std::optional<TColor> Color(TColor) override { return std::nullopt; }
 
 private:
+    String FCommand;
     TDialogHandler *FOld;
 };
 
@@ -94,9 +105,37 @@ void SaveFramePng(const String &Folder, int Index, TBitmap &Image)
     Png.SaveToFile(Folder + Name);
 }
 
-// Open, then Create to its end; answers whether the GIF was written.
+// A loop count for a rule set and a byte budget, when asked for; the frame costs after writing.
+void Shape(const TRenderOptions &O, TBannerGenerator &Generator, TCreateShaping &Shaping)
+{
+    if (!O.Preset.empty()) {
+        const TAdPresets Presets = LoadAdPresets();
+        const auto Found = Presets.find(O.Preset);
+        if (Found == Presets.end())
+            throw EAdPresetError("no ad rule set \"" + O.Preset + "\" (there are " + AdPresetNames(Presets) + ")");
+        Shaping.Preset = Found->second;
+    }
+    Shaping.MaxBytes = O.MaxBytes;
+    if (Shaping.Preset || Shaping.MaxBytes > 0) {
+        Shaping.Attach(Generator);
+        Generator.OnBeforeSave = [&O, &Shaping](TGIFImage &Gif, TMemoryStream &Bytes) {
+            const bool Write = Shaping.Shape(Gif, Bytes);
+            if (!Shaping.Message().empty())
+                std::cerr << "plakora-cli " << O.Command << ": " << Shaping.Message() << '\n';
+            return Write;
+        };
+    }
+    if (O.Report)
+        Generator.OnSaved = [](const String &, TMemoryStream &Bytes) {
+            std::cout << FrameCostText(GifFrameCosts(Bytes), Bytes.Size());
+        };
+}
+
+} // namespace
+
 bool RenderProject(const TRenderOptions &O)
 {
+    TRenderDialogs Dialogs(O.Command);
     THeadlessBanner Host;
     Host.Scripter().SetLanguage(O.Language);
     Host.Scripter().SetTimeLimit(ScriptSettings().TimeLimitSeconds * 1000);
@@ -110,7 +149,7 @@ bool RenderProject(const TRenderOptions &O)
         return false;
     case TProjectReadResult::ReadError:
         Host.ShowMessage(ReadErrorMessage);
-        std::cerr << "plakora-cli render: " << O.Project << ": " << Error << '\n';
+        std::cerr << "plakora-cli " << O.Command << ": " << O.Project << ": " << Error << '\n';
         return false;
     case TProjectReadResult::Ok:
         break;
@@ -120,9 +159,11 @@ bool RenderProject(const TRenderOptions &O)
         std::filesystem::create_directories(O.FramesFolder);
         Host.Generator().OnCapture = [&](int Index, TBitmap &Image) { SaveFramePng(O.FramesFolder, Index, Image); };
     }
+    TCreateShaping Shaping;
+    Shape(O, Host.Generator(), Shaping);
     Host.Generator().CreateBannerButtonClick();
     {
-        TProgressLine Progress("render", size_t(Host.FrameCount()));
+        TProgressLine Progress(O.Command, size_t(Host.FrameCount()));
         while (Host.Generator().Generating()) {
             // The index is -1 before the first frame's step.
             Progress.Show(size_t(std::max(Host.Generator().GenerateIndex(), 0)) + 1);
@@ -132,12 +173,13 @@ bool RenderProject(const TRenderOptions &O)
     return Host.Generator().Outcome() == TGenerateOutcome::Saved;
 }
 
+namespace {
+
 int Render(const std::vector<std::string> &Args)
 {
     const std::optional<TRenderOptions> O = ParseArguments(Args);
     if (!O)
         return CliUsageError("render");
-    TRenderDialogs Dialogs;
     try {
         return RenderProject(*O) ? 0 : 1;
     } catch (const std::exception &E) {
@@ -148,7 +190,7 @@ int Render(const std::vector<std::string> &Args)
 
 } // namespace
 
-PLAKORA_CLI_COMMAND("render", "PROJECT.qvf OUT.gif [--frames DIR] [--language NAME] [--time-limit MS]",
+PLAKORA_CLI_COMMAND("render", RenderUsage,
                     "run Create on a project and write the animated GIF", Render,
                     "Opens the project as the designer's Open does and runs the same Create, script\n"
                     "included, without its windows and without waiting between frames, so the GIF is\n"
@@ -162,5 +204,13 @@ PLAKORA_CLI_COMMAND("render", "PROJECT.qvf OUT.gif [--frames DIR] [--language NA
                     "-js or -perl beside this program). No options file is read or written.\n"
                     "Exit status: 0 written, 1 not a project file, a damaged one, a frame that cannot\n"
                     "be loaded, no frames, a script that cannot run, ran out of time or memory or\n"
-                    "crashed, or a file that cannot be written (the message says which; nothing is\n"
-                    "written then), 2 wrong usage.");
+                    "crashed, a budget nothing fits, or a file that cannot be written (the message\n"
+                    "says which; nothing is written then), 2 wrong usage.\n"
+                    "--preset NAME writes the loop count that keeps the ad rule set's limits on plays\n"
+                    "and playing time (see plakora-cli help lint). --max-bytes N makes the file fit N\n"
+                    "bytes (150 KB = 153600): when Create's file is larger, settings that shrink it\n"
+                    "are tried in a fixed order (the smaller frame format, dithering off, 128, 64, 32,\n"
+                    "16 colours, then frames differing from the one before in under 1 %, 5 % of\n"
+                    "their pixels merged) and the first that fits is written, saying what changed;\n"
+                    "when none fits nothing is written and the biggest frames are named. --report\n"
+                    "prints each frame's bytes, changed pixels and colours after writing.");

@@ -24,7 +24,7 @@ for f in bin/plakora bin/plakora-cli bin/plakora-cli-render $helpers/plakora $he
          share/man/man1/plakora.1 share/man/man1/plakora-cli.1 share/man/man1/tagsmith.1 bin/tagsmith \
          share/applications/org.plakora.Tagsmith.desktop share/metainfo/org.plakora.Tagsmith.metainfo.xml \
          share/icons/hicolor/scalable/apps/org.plakora.Tagsmith.svg share/icons/hicolor/48x48/apps/org.plakora.Tagsmith.png \
-         share/plakora/examples/green-garden-javascript.qvf; do
+         share/plakora/examples/green-garden-javascript.qvf share/plakora/adpresets.ini; do
   [ -f "$prefix/$f" ] || fail "$f not installed"
 done
 for f in bin/plakora bin/plakora-cli bin/plakora-cli-render $helpers/plakora $helpers/plakora-script-host \
@@ -55,6 +55,10 @@ done
 "$prefix/bin/plakora-cli" render "$prefix/share/plakora/examples/green-garden-javascript.qvf" "$scratch/out.gif" --language JavaScript \
   || fail "render of an installed example"
 [ -s "$scratch/out.gif" ] || fail "render wrote nothing"
+# The rule sets are found in share/plakora: the example loops forever, which iab refuses (1, not 3).
+status=0
+"$prefix/bin/plakora-cli" lint "$scratch/out.gif" --preset iab >/dev/null || status=$?
+[ "$status" -eq 1 ] || fail "lint of an installed example answered $status"
 
 # The file type: the shared MIME database built from the installed package knows the name
 # pattern and the first four bytes of a project.
