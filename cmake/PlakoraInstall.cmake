@@ -7,14 +7,9 @@
 #                               installation's settings file (plakora.ini)
 #   share/plakora/ads/          the house ads (the settings file names them relative to the designer)
 #   share/plakora/examples/     the example projects
-<<<<<<< HEAD
+#   share/plakora/adpresets.ini the ad rule sets (found from bin/ and libexec/plakora/)
 #   share/applications, share/metainfo, share/mime/packages, share/icons/hicolor: the desktop
 #                               entries, the AppStream description, the project file type, the icons
-=======
-#   share/plakora/adpresets.ini the ad rule sets (found from bin/ and libexec/plakora/)
-#   share/applications, share/metainfo, share/mime/packages, share/icons/hicolor: the desktop entry,
-#                               its AppStream description, the project file type and the icon
->>>>>>> adready
 #   share/fontconfig/conf.avail/60-plakora-fonts.conf: the banner font families and their stand-ins
 # The files themselves are in desktop/; the checks of them are CTest tests added here.
 if(PLAKORA_CORE_ONLY)
