@@ -528,11 +528,12 @@ void TSynchroMethodsForm::PasteCall(TDCMemo &Memo)
     std::replace_if(Indent.begin(), Indent.end(), [](char C) { return C != '\t'; }, ' ');
     Lines->BeginUpdate();
     try {
-        if (At.Y < Lines->Count())
-            Lines->SetStrings(At.Y, Line.substr(0, Column) + StatusBar->SimpleText());
-        else
-            Lines->Add(StatusBar->SimpleText());
-        Lines->Insert(At.Y + 1, Indent + Line.substr(Column));
+        // The new line goes before the caret's, so the end of the text stays as it was.
+        Lines->Insert(At.Y, Line.substr(0, Column) + StatusBar->SimpleText());
+        if (At.Y + 1 < Lines->Count())
+            Lines->SetStrings(At.Y + 1, Indent + Line.substr(Column));
+        else if (!(Indent + Line.substr(Column)).empty())
+            Lines->Add(Indent + Line.substr(Column));
     } catch (...) {
         Lines->EndUpdate();
         throw;
