@@ -455,12 +455,6 @@ void TSynchroMethodsForm::CreateAndEdit(const TSynchroKind &Kind, TListView *Lis
     }
     FChanging = false;
     TListItem *Item = AddItem(List, Name, Kind.Parameters, Kind.CallSuffix);
-    if (&Kind == &SynchroNoData)
-        AddMethodNoDataEntry(Name);
-    else if (&Kind == &SynchroWithData)
-        AddMethodDataEntry(Name);
-    else
-        AddStandardNotifyEntry(Name);
     // The user names it at once.
     Item->EditCaption();
     FormResize(this);

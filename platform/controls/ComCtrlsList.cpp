@@ -2,12 +2,9 @@
 // caption renamed in place through the editing and edited events.
 #include "ListView.h"
 
-#include "ControlsHost.h"
+#include "ItemEditHost.h"
 
 #include <QHeaderView>
-#include <QPointer>
-#include <QStyledItemDelegate>
-#include <QTreeWidget>
 
 #include <algorithm>
 
@@ -17,62 +14,19 @@ constexpr int ItemRole = Qt::UserRole + 1;
 
 } // namespace
 
-// The tree widget: asks the control before an editor opens and remembers the open editor, so that
-// code can end the editing as the user would.
-class TListHost : public THost<QTreeWidget> {
+class TListHost : public TItemEditHost {
 public:
-    explicit TListHost(TListView *View) : THost<QTreeWidget>(View), FView(View)
-    {
-        setItemDelegate(new TEditorDelegate(this));
-    }
-
-    void FinishEdit(bool Cancel)
-    {
-        QPointer<QWidget> Editor = FEditor;
-        if (!Editor)
-            return;
-        if (!Cancel)
-            commitData(Editor);
-        closeEditor(Editor, QAbstractItemDelegate::NoHint);
-        FEditor = nullptr;
-    }
-    bool Editing() const { return state() == QAbstractItemView::EditingState; }
-    void EditApproved(QTreeWidgetItem *Item)
-    {
-        FApproved = true;
-        editItem(Item, 0);
-        FApproved = false;
-    }
+    explicit TListHost(TListView *View) : TItemEditHost(View), FView(View) {}
 
 protected:
-    bool edit(const QModelIndex &Index, EditTrigger Trigger, QEvent *Event) override
+    // Only the caption is renamed.
+    bool MayEdit(const QModelIndex &Index) override
     {
-        // Only the caption is renamed.
-        if (Trigger != QAbstractItemView::NoEditTriggers &&
-            (Index.column() != 0 || (!FApproved && !FView->CanEdit(FView->ItemOf(itemFromIndex(Index))))))
-            return false;
-        return QTreeWidget::edit(Index, Trigger, Event);
+        return Index.column() == 0 && FView->CanEdit(FView->ItemOf(itemFromIndex(Index)));
     }
 
 private:
-    class TEditorDelegate : public QStyledItemDelegate {
-    public:
-        explicit TEditorDelegate(TListHost *Host) : QStyledItemDelegate(Host), FHost(Host) {}
-        QWidget *createEditor(QWidget *Parent, const QStyleOptionViewItem &Option,
-                              const QModelIndex &Index) const override
-        {
-            QWidget *E = QStyledItemDelegate::createEditor(Parent, Option, Index);
-            FHost->FEditor = E;
-            return E;
-        }
-
-    private:
-        TListHost *FHost;
-    };
-
     TListView *FView;
-    QPointer<QWidget> FEditor;
-    bool FApproved = false;
 };
 
 // ---- TListColumn ---------------------------------------------------------------------------------------
