@@ -2,7 +2,6 @@
 
 #include "KvTrace.h"
 
-#include "design/DreamDesigner.h"
 #include "platform/controls/Application.h"
 #include "platform/controls/Dialogs.h"
 #include "platform/editor/DCMemo.h"
