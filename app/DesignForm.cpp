@@ -1,5 +1,7 @@
 #include "DesignForm.h"
 
+#include "BannerCode.h"
+
 #include "components/KvRegister.h"
 #include "design/DesignState.h"
 #include "platform/graphics/Clipboard.h"
@@ -106,6 +108,7 @@ TBannerForm::TBannerForm(TComponent *AOwner) : TForm(AOwner)
     OnCreate = TNotifyEvent(this, &TBannerForm::FormCreate);
     DreamDesigner = new TDreamDesigner(this);
     SetUpDesigner(*this, *DreamDesigner);
+    DreamDesigner->SetFormDesigner(&BannerCode());
     DoCreate();
 }
 

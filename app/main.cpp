@@ -5,8 +5,11 @@
 #include "CommandLine.h"
 #include "DesignForm.h"
 #include "MainForm.h"
+#include "TraceSettings.h"
 
 #include "PlakoraVersion.h"
+#include "components/KvThreadEditor.h"
+#include "components/KvTrace.h"
 #include "platform/controls/Application.h"
 
 #include <iostream>
@@ -27,6 +30,10 @@ int main(int argc, char **argv)
     case TStartAction::Run:
         break;
     }
+    // The component library's start-up and exit are traced; its editor window goes before the
+    // application does.
+    SetTraceFileName(TraceFileSetting());
+    const TLocalInit ThreadUnit;
     try {
         Application->Initialize();
         Application->SetTitle("Plakora");

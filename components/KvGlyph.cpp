@@ -200,8 +200,6 @@ TButtonGlyph::TButtonGlyph() : FOriginal(std::make_unique<TBitmap>())
 
 TButtonGlyph::~TButtonGlyph()
 {
-    if (FImages)
-        FImages->UnRegisterChanges(&FImageLink);
     Invalidate();
     --GlyphCount;
     if (CacheSlot() && CacheSlot()->Empty() && GlyphCount == 0) {
@@ -258,24 +256,23 @@ void TButtonGlyph::SetNumGlyphs(int Value)
 void TButtonGlyph::SetImageCount(int Value)
 {
     Invalidate();
-    FNumGlyphs = FImages ? 1 : std::clamp(Value, 1, int(std::numeric_limits<short>::max()));
+    FNumGlyphs = Images() ? 1 : std::clamp(Value, 1, int(std::numeric_limits<short>::max()));
     GlyphChanged(nullptr);
 }
 
 void TButtonGlyph::SetImages(TCustomImageList *Value)
 {
-    if (FImages)
-        FImages->UnRegisterChanges(&FImageLink);
-    FImages = Value;
-    if (FImages)
-        FImages->RegisterChanges(&FImageLink);
+    if (FImageLink.Sender)
+        FImageLink.Sender->UnRegisterChanges(&FImageLink);
+    if (Value)
+        Value->RegisterChanges(&FImageLink);
     UpdateImageCount();
 }
 
 void TButtonGlyph::SetImageIndex(int Value)
 {
     FImageIndex = Value;
-    if (FImages)
+    if (Images())
         GlyphChanged(nullptr);
 }
 
@@ -286,8 +283,8 @@ void TButtonGlyph::ImagesChanged()
 
 TPoint TButtonGlyph::GlyphSize() const
 {
-    if (FImages)
-        return {FImages->Width(), FImages->Height()};
+    if (Images())
+        return {Images()->Width(), Images()->Height()};
     return {FOriginal->Width() / std::max(FNumGlyphs, 1), FOriginal->Height()};
 }
 
@@ -298,10 +295,10 @@ void TButtonGlyph::BuildPicture(TShapedButtonState State, int IW, int IH, TBitma
     Picture.SetPixelFormat(pf32bit);
     Picture.SetSize(IW, IH);
     Ink.assign(size_t(IW) * size_t(IH), false);
-    if (FImages) {
+    if (Images()) {
         TBitmap Image, Mask;
-        FImages->GetBitmap(FImageIndex, &Image);
-        FImages->GetMask(FImageIndex, &Mask);
+        Images()->GetBitmap(FImageIndex, &Image);
+        Images()->GetMask(FImageIndex, &Mask);
         Picture.Canvas()->Draw(0, 0, &Image);
         for (int Y = 0; Y < IH; ++Y)
             for (int X = 0; X < IW; ++X)
@@ -329,7 +326,7 @@ TButtonGlyph::TStateImage TButtonGlyph::BuildStateImage(TShapedButtonState State
     for (int L : {1, 0})
         if (FIndexes[L][State] >= 0)
             return {FLists[L], FIndexes[L][State]};
-    if (FImages ? FImageIndex < 0 || FImageIndex >= FImages->Count() : FOriginal->Empty())
+    if (Images() ? FImageIndex < 0 || FImageIndex >= Images()->Count() : FOriginal->Empty())
         return Out;
     const TPoint Size = GlyphSize();
     if (Size.X <= 0 || Size.Y <= 0)
@@ -358,7 +355,7 @@ void TButtonGlyph::BuildDisabled(TGlyphList &List, int IW, int IH, int R, TState
     TBitmap Picture;
     std::vector<bool> Ink;
     const uint32_t Face = Pixel32(clBtnFace), Light = Pixel32(clBtnHighlight), Shadow = Pixel32(clBtnShadow);
-    if (FNumGlyphs >= 2 && !FImages) {
+    if (FNumGlyphs >= 2 && !Images()) {
         // The supplied disabled image: white shows as the highlight, mid-grey as the shadow.
         BuildPicture(bsDisabled, IW, IH, Picture, Ink);
         for (int Y = 0; Y < IH; ++Y) {

@@ -86,7 +86,8 @@ public:
     void SetGlyph(const TBitmap *Value);
     int NumGlyphs() const { return FNumGlyphs; }
     void SetNumGlyphs(int Value);
-    TCustomImageList *Images() const { return FImages; }
+    // The image list in use; a list being destroyed is forgotten (the link's sender is cleared).
+    TCustomImageList *Images() const { return FImageLink.Sender; }
     void SetImages(TCustomImageList *Value);
     int ImageIndex() const { return FImageIndex; }
     void SetImageIndex(int Value);
@@ -132,8 +133,7 @@ private:
     bool FCallDormant = true;
     TGlyphList *FLists[2] = {nullptr, nullptr};
     int FIndexes[2][ShapedButtonStateCount];
-    TCustomImageList *FImages = nullptr;
-    TChangeLink FImageLink;
+    TChangeLink FImageLink;    // registered with the image list in use (its sender)
     int FImageIndex = -1;
     TColor FTransparentColor = clNone;
     int FNumGlyphs = 1;

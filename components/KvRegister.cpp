@@ -4,6 +4,7 @@
 #include "KvMediaDialogs.h"
 #include "KvShapedButton.h"
 #include "KvThread.h"
+#include "KvThreadEditor.h"
 #include "KvWave.h"
 
 #include "design/DesignEditors.h"
@@ -26,7 +27,7 @@ void Register()
         if (Text.empty())
             Value->Assign(nullptr);
     };
-    Wave.Edit = [](TPersistent *Current) -> std::function<void(TPersistent *)> {
+    Wave.Edit = [](TPersistent *Current, TPersistent *) -> std::function<void(TPersistent *)> {
         auto *W = dynamic_cast<TKvWaveData *>(Current);
         auto Chosen = std::make_shared<TKvWaveData>();
         if (!W || !ChooseWave(*W, *Chosen))
@@ -69,6 +70,7 @@ namespace KvThread {
 void Register()
 {
     RegisterComponents("Test", {TKvThread::StaticClass().Name, TKvThreadGroup::StaticClass().Name});
+    RegisterClass(TKvSynchroEventsEditorHelperClass::StaticClass());
     // A group reference offers the form's groups that cannot make a cycle.
     RegisterPropValues(TKvThreadBase::StaticClass(), "ThreadGroup", [](TObject *Instance) {
         std::vector<String> Names;
@@ -79,6 +81,11 @@ void Register()
             if (!G->Name().empty())
                 Names.push_back(G->Name());
         return Names;
+    });
+    RegisterPropertyEditor(TPersistent::StaticClass(), TKvThread::StaticClass(), "SynchroMethods",
+                           EmptyEntryPropertyEditor());
+    RegisterComponentEditor(TKvThread::StaticClass(), [](TComponent *C, TFormDesigner *D) {
+        return std::unique_ptr<TComponentEditor>(std::make_unique<TKvThreadControlEditor>(C, D));
     });
 }
 

@@ -74,6 +74,20 @@ void TKvExecuteThread::Synchronize(const TKvSynchroDataEvent &Method, void *ADat
     TThread::Synchronize([&] { Method(Owner, this, SyncData); });
 }
 
+void TKvExecuteThread::Synchronize(const TEvent<TObject *, TKvExecuteThread *> &Method)
+{
+    if (Method)
+        Synchronize(TKvSynchroEvent(Method.Data(), [&Method](TKvThread *S, TKvExecuteThread *T) { Method(S, T); }));
+}
+
+void TKvExecuteThread::Synchronize(const TEvent<TObject *, TKvExecuteThread *, void *&> &Method, void *AData)
+{
+    if (Method)
+        Synchronize(TKvSynchroDataEvent(Method.Data(),
+                                        [&Method](TKvThread *S, TKvExecuteThread *T, void *&D) { Method(S, T, D); }),
+                    AData);
+}
+
 // ---- TKvThread -------------------------------------------------------------------------------------------
 
 PLAKORA_PUBLISH(TKvThread, P)

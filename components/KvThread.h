@@ -68,6 +68,9 @@ public:
     void Synchronize(const TNotifyEvent &Method);
     void Synchronize(const TKvSynchroEvent &Method);
     void Synchronize(const TKvSynchroDataEvent &Method, void *AData);
+    // The same for methods taking the component as a TObject.
+    void Synchronize(const TEvent<TObject *, TKvExecuteThread *> &Method);
+    void Synchronize(const TEvent<TObject *, TKvExecuteThread *, void *&> &Method, void *AData);
     using TThread::Terminated;
 
 protected:

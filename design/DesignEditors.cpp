@@ -1,5 +1,7 @@
 #include "DesignEditors.h"
 
+#include "FormDesigner.h"
+
 #include <vector>
 
 namespace {
@@ -16,9 +18,22 @@ std::vector<TEntry<TPropertyEditor>> &PropertyEditors()
     return List;
 }
 
-std::vector<TEntry<TComponentEditor>> &ComponentEditors()
+struct TNamedEditor {
+    const TClassInfo *PropClass;
+    const TClassInfo *ComponentClass;
+    String PropName;
+    TPropertyEditor Editor;
+};
+
+std::vector<TNamedEditor> &NamedPropertyEditors()
 {
-    static std::vector<TEntry<TComponentEditor>> List;
+    static std::vector<TNamedEditor> List;
+    return List;
+}
+
+std::vector<TEntry<TComponentEditorClass>> &ComponentEditors()
+{
+    static std::vector<TEntry<TComponentEditorClass>> List;
     return List;
 }
 
@@ -33,6 +48,18 @@ const T *Closest(const std::vector<TEntry<T>> &List, const TClassInfo &Class)
     return nullptr;
 }
 
+class TEditOnly : public TComponentEditor {
+public:
+    TEditOnly(TComponent *C, TFormDesigner *D, const std::function<bool(TComponent *)> &Proc)
+        : TComponentEditor(C, D), FProc(Proc)
+    {
+    }
+    bool Edit() override { return FProc(Component()); }
+
+private:
+    std::function<bool(TComponent *)> FProc;
+};
+
 } // namespace
 
 void RegisterPropertyEditor(const TClassInfo &PropClass, TPropertyEditor Editor)
@@ -40,14 +67,45 @@ void RegisterPropertyEditor(const TClassInfo &PropClass, TPropertyEditor Editor)
     PropertyEditors().push_back({&PropClass, std::move(Editor)});
 }
 
+void RegisterPropertyEditor(const TClassInfo &PropClass, const TClassInfo &ComponentClass, const String &PropName,
+                            TPropertyEditor Editor)
+{
+    NamedPropertyEditors().push_back({&PropClass, &ComponentClass, PropName, std::move(Editor)});
+}
+
 const TPropertyEditor *FindPropertyEditor(const TClassInfo &Class)
 {
     return Closest(PropertyEditors(), Class);
 }
 
-void RegisterComponentEditor(const TClassInfo &ComponentClass, TComponentEditor Editor)
+const TPropertyEditor *FindPropertyEditor(const TObject &Instance, const TPropInfo &Prop, const TObject *Value)
 {
-    ComponentEditors().push_back({&ComponentClass, std::move(Editor)});
+    if (Prop.Kind != pkClass)
+        return nullptr;
+    const std::vector<TNamedEditor> &Named = NamedPropertyEditors();
+    for (auto It = Named.rbegin(); It != Named.rend(); ++It)
+        if (SameText(It->PropName, Prop.Name) && Instance.ClassInfo().InheritsFrom(*It->ComponentClass) &&
+            Prop.PropClass().InheritsFrom(*It->PropClass))
+            return &It->Editor;
+    return FindPropertyEditor(Value ? Value->ClassInfo() : Prop.PropClass());
+}
+
+void RegisterComponentEditor(const TClassInfo &ComponentClass, TComponentEditorClass Make)
+{
+    ComponentEditors().push_back({&ComponentClass, std::move(Make)});
+}
+
+void RegisterComponentEditor(const TClassInfo &ComponentClass, std::function<bool(TComponent *)> Edit)
+{
+    RegisterComponentEditor(ComponentClass, [Edit = std::move(Edit)](TComponent *C, TFormDesigner *D) {
+        return std::unique_ptr<TComponentEditor>(std::make_unique<TEditOnly>(C, D, Edit));
+    });
+}
+
+std::unique_ptr<TComponentEditor> GetComponentEditor(TComponent *Component, TFormDesigner *Designer)
+{
+    const TComponentEditorClass *Make = Component ? Closest(ComponentEditors(), Component->ClassInfo()) : nullptr;
+    return Make ? (*Make)(Component, Designer) : nullptr;
 }
 
 bool HasComponentEditor(const TComponent *Component)
@@ -57,6 +115,6 @@ bool HasComponentEditor(const TComponent *Component)
 
 bool EditComponent(TComponent *Component)
 {
-    const TComponentEditor *E = Component ? Closest(ComponentEditors(), Component->ClassInfo()) : nullptr;
-    return E && (*E)(Component);
+    const std::unique_ptr<TComponentEditor> E = GetComponentEditor(Component, FormDesignerOf(Component));
+    return E && E->Edit();
 }

@@ -53,6 +53,7 @@ private:
     TPoint ToForm(const TControl *Sender, TPoint P) const;
     TPoint FormToClient(const TWinControl *Control, TPoint P) const;
     bool EditWithComponentEditor(TControl *Sender);
+    void ShowComponentMenu(TControl *Sender, TPoint Local);
     void MouseDown(TControl *Sender, TPoint P, bool Shift, bool Ctrl);
     void StartRubber(TWinControl *Parent, bool Shift);
     void MouseMove(TPoint P);

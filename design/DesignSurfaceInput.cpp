@@ -5,6 +5,7 @@
 #include "DesignEditors.h"
 #include "DreamDesigner.h"
 #include "platform/controls/Forms.h"
+#include "platform/controls/Menus.h"
 
 #include <algorithm>
 #include <climits>
@@ -41,6 +42,10 @@ bool TDesignSurface::IsDesignMsg(TControl *Sender, TMessage &Message)
     FCtrlDown = (Message.WParam & MK_CONTROL) != 0;
     if (M == WM_LBUTTONDBLCLK && EditWithComponentEditor(Sender))
         return true;
+    if (M == WM_RBUTTONUP) {
+        ShowComponentMenu(Sender, {LoWordSigned(Message.LParam), HiWordSigned(Message.LParam)});
+        return true;
+    }
     if (M == WM_LBUTTONDOWN || M == WM_LBUTTONDBLCLK)
         MouseDown(Sender, P, FShiftDown, FCtrlDown);
     else if (M == WM_MOUSEMOVE && FDrag != drNone)
@@ -70,6 +75,30 @@ bool TDesignSurface::EditWithComponentEditor(TControl *Sender)
         throw;
     }
     return true;
+}
+
+// A right-click on a component whose editor has verbs selects it and offers them in a menu.
+void TDesignSurface::ShowComponentMenu(TControl *Sender, TPoint Local)
+{
+    TComponent *Target = Sender;
+    if (auto *Mark = dynamic_cast<TComponentMark *>(Sender))
+        Target = Mark->Component;
+    if (!FDesigner.IsDesignable(Target))
+        return;
+    const std::unique_ptr<TComponentEditor> Editor = GetComponentEditor(Target, FDesigner.FormDesigner());
+    if (!Editor || Editor->GetVerbCount() <= 0)
+        return;
+    FDrag = drNone;
+    FDesigner.Select(Target);
+    TPopupMenu Menu(nullptr);
+    for (int I = 0; I < Editor->GetVerbCount(); ++I) {
+        auto *Item = new TMenuItem(&Menu);
+        Item->SetCaption(Editor->GetVerb(I));
+        Item->OnClick = TNotifyEvent(&Menu, [&Editor, I](TObject *) { Editor->ExecuteVerb(I); });
+        Menu.Items()->Add(Item);
+    }
+    const TPoint Screen = Sender->ClientToScreen(Local);
+    Menu.Popup(Screen.X, Screen.Y);
 }
 
 // ---- mouse ---------------------------------------------------------------------------------------------

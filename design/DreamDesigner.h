@@ -18,6 +18,7 @@ class TStream;
 class TDesignSurface;
 class TDesignUndo;
 class TDreamDesigner;
+class TFormDesigner;
 
 // Which palette pages the designer shows and which classes it never offers.
 class TPaletteOptions : public TPersistent {
@@ -199,6 +200,11 @@ public:
     void SetTools(std::unique_ptr<TDesignerTools> Tools);
     TDesignerTools *Tools() const { return FTools.get(); }
 
+    // The host's designer of the form's code (FormDesigner.h), not owned; null when the host has
+    // none.
+    TFormDesigner *FormDesigner() const { return FFormDesigner; }
+    void SetFormDesigner(TFormDesigner *Value) { FFormDesigner = Value; }
+
     // What handles mouse and keys on the form, and the marks it draws.
     TDesignSurface *Surface() const { return FSurface.get(); }
 
@@ -241,6 +247,7 @@ private:
     std::unique_ptr<TDesignSurface> FSurface;
     std::unique_ptr<TDesignerTools> FTools;
     std::unique_ptr<TComponent> FReference;
+    TFormDesigner *FFormDesigner = nullptr;
 };
 
 // A design operation the designer refuses (bad clipboard text, unknown class...).

@@ -344,11 +344,11 @@ bool TInspector::EditRow(int Row)
         return EditStrings(Lines) && ApplyRow(Row, [&](TPersistent *S) { S->Assign(&Lines); });
     }
     case ieDialog: {
-        auto *Current = static_cast<TPersistent *>(FModel.SubObject(Row));
-        const TPropertyEditor *E = Current ? FindPropertyEditor(Current->ClassInfo()) : nullptr;
+        TPersistent *Current = FModel.SubObject(Row);
+        const TPropertyEditor *E = FModel.PropertyEditor(Row);
         if (!E || !E->Edit)
             return false;
-        const std::function<void(TPersistent *)> Apply = E->Edit(Current);
+        const std::function<void(TPersistent *)> Apply = E->Edit(Current, FModel.Objects().front());
         return Apply && ApplyRow(Row, Apply);
     }
     default:

@@ -24,23 +24,33 @@ bool SameType(const TPropInfo &A, const TPropInfo &B)
     return true;
 }
 
-TInspectorEditor ClassEditor(const TClassInfo &Class)
+TObject *SubObjectOf(TObject *Object, std::string_view Path)
 {
+    const TPropTarget T = ResolvePropPath(Object, Path);
+    return T.Prop->Kind == pkClass && T.Instance ? T.Prop->GetObject(T.Instance) : nullptr;
+}
+
+// The property editor of the sub-object at Path of Object, and that sub-object (may be null).
+const TPropertyEditor *EditorAt(TObject *Object, std::string_view Path, TObject *&Sub)
+{
+    const TPropTarget T = ResolvePropPath(Object, Path);
+    Sub = T.Prop->Kind == pkClass && T.Instance ? T.Prop->GetObject(T.Instance) : nullptr;
+    return T.Instance ? FindPropertyEditor(*T.Instance, *T.Prop, Sub) : nullptr;
+}
+
+TInspectorEditor ClassEditor(TObject *Object, const TPropInfo &Prop, const String &Path)
+{
+    const TClassInfo &Class = Prop.PropClass();
     if (Class.InheritsFrom(TFont::StaticClass()))
         return ieFont;
     if (Class.InheritsFrom(TPicture::StaticClass()) || Class.InheritsFrom(TGraphic::StaticClass()))
         return iePicture;
     if (Class.InheritsFrom(TStrings::StaticClass()))
         return ieStrings;
-    if (FindPropertyEditor(Class))
+    TObject *Sub = nullptr;
+    if (EditorAt(Object, Path, Sub))
         return ieDialog;
     return ieObject;
-}
-
-TObject *SubObjectOf(TObject *Object, std::string_view Path)
-{
-    const TPropTarget T = ResolvePropPath(Object, Path);
-    return T.Prop->Kind == pkClass && T.Instance ? T.Prop->GetObject(T.Instance) : nullptr;
 }
 
 // A picture or graphic as the inspector names it: the graphic's class, or "(None)".
@@ -145,7 +155,7 @@ void TInspectorModel::AddRows(const std::vector<TObject *> &Level, const String 
         R.Depth = Depth;
         R.Kind = P->Kind;
         if (P->Kind == pkClass)
-            R.Editor = ClassEditor(P->PropClass());
+            R.Editor = ClassEditor(FObjects.front(), *P, R.Path);
         else if (!P->Writable())
             R.Editor = ieReadOnly;
         else if (P->Kind == pkColor)
@@ -200,9 +210,9 @@ String TInspectorModel::TextOf(TObject *Object, const TInspectorRow &R) const
     if (R.Editor == iePicture)
         return PictureText(Object, R.Path);
     if (R.Editor == ieDialog) {
-        TObject *Sub = SubObjectOf(Object, R.Path);
-        const TPropertyEditor *E = Sub ? FindPropertyEditor(Sub->ClassInfo()) : nullptr;
-        return E && E->ValueText ? E->ValueText(static_cast<TPersistent *>(Sub)) : String();
+        TObject *Sub = nullptr;
+        const TPropertyEditor *E = EditorAt(Object, R.Path, Sub);
+        return E && E->ValueText ? E->ValueText(dynamic_cast<TPersistent *>(Sub)) : String();
     }
     return GetPropText(Object, R.Path);
 }
@@ -232,6 +242,12 @@ std::vector<String> TInspectorModel::Values(int Row) const
 TPersistent *TInspectorModel::SubObject(int Row) const
 {
     return dynamic_cast<TPersistent *>(SubObjectOf(FObjects.front(), RowAt(Row).Path));
+}
+
+const TPropertyEditor *TInspectorModel::PropertyEditor(int Row) const
+{
+    TObject *Sub = nullptr;
+    return EditorAt(FObjects.front(), RowAt(Row).Path, Sub);
 }
 
 String TInspectorModel::SetElementText(TObject *Object, const TInspectorRow &R, bool Value) const
@@ -275,9 +291,9 @@ void TInspectorModel::SetValue(int Row, const String &Text)
 {
     const TInspectorRow R = RowAt(Row);  // a copy: the handlers may rebuild the rows
     if (R.Editor == ieDialog) {
-        TObject *Sub = SubObjectOf(FObjects.front(), R.Path);
-        const TPropertyEditor *E = Sub ? FindPropertyEditor(Sub->ClassInfo()) : nullptr;
-        if (E && E->SetText) {
+        TObject *Sub = nullptr;
+        const TPropertyEditor *E = EditorAt(FObjects.front(), R.Path, Sub);
+        if (E && E->SetText && Sub) {
             ApplyToSubObjects(Row, [&](TPersistent *S) { E->SetText(S, Text); });
             return;
         }

@@ -64,6 +64,8 @@ public:
     std::vector<String> Values(int Row) const;
     // The first object's sub-object at a row of a sub-object (the font, the picture, the lines).
     TPersistent *SubObject(int Row) const;
+    // The property editor of a row of a class type (DesignEditors.h), or null.
+    const struct TPropertyEditor *PropertyEditor(int Row) const;
 
     // Sets the row's property of every object from Text: all take it, or none has changed and
     // the property's error is raised (EConvertError, EPropertyError, EComponentError...).

@@ -2,12 +2,9 @@
 // editing and edited events, selection with the changing and change events.
 #include "ComCtrls.h"
 
-#include "ControlsHost.h"
+#include "ItemEditHost.h"
 
 #include <QHeaderView>
-#include <QPointer>
-#include <QStyledItemDelegate>
-#include <QTreeWidget>
 
 namespace {
 
@@ -20,64 +17,15 @@ TTreeNode *NodeFromItem(QTreeWidgetItem *Item)
 
 } // namespace
 
-// The tree widget: asks the control before an editor opens and remembers the open editor, so that
-// code can end the editing as the user would.
-class TTreeHost : public THost<QTreeWidget> {
+class TTreeHost : public TItemEditHost {
 public:
-    explicit TTreeHost(TTreeView *View) : THost<QTreeWidget>(View), FView(View)
-    {
-        auto *Delegate = new TEditorDelegate(this);
-        setItemDelegate(Delegate);
-    }
-
-    void FinishEdit(bool Cancel)
-    {
-        QPointer<QWidget> Editor = FEditor;
-        if (!Editor)
-            return;
-        if (!Cancel)
-            commitData(Editor);
-        closeEditor(Editor, QAbstractItemDelegate::NoHint);
-        FEditor = nullptr;
-    }
-    bool Editing() const { return state() == QAbstractItemView::EditingState; }
-    // Opens the editor on Item for code that already asked the control.
-    void EditApproved(QTreeWidgetItem *Item)
-    {
-        FApproved = true;
-        editItem(Item, 0);
-        FApproved = false;
-    }
-    QWidget *Editor() const { return FEditor; }
+    explicit TTreeHost(TTreeView *View) : TItemEditHost(View), FView(View) {}
 
 protected:
-    bool edit(const QModelIndex &Index, EditTrigger Trigger, QEvent *Event) override
-    {
-        if (Trigger != QAbstractItemView::NoEditTriggers && !FApproved &&
-            !FView->CanEdit(NodeFromItem(itemFromIndex(Index))))
-            return false;
-        return QTreeWidget::edit(Index, Trigger, Event);
-    }
+    bool MayEdit(const QModelIndex &Index) override { return FView->CanEdit(NodeFromItem(itemFromIndex(Index))); }
 
 private:
-    class TEditorDelegate : public QStyledItemDelegate {
-    public:
-        explicit TEditorDelegate(TTreeHost *Host) : QStyledItemDelegate(Host), FHost(Host) {}
-        QWidget *createEditor(QWidget *Parent, const QStyleOptionViewItem &Option,
-                              const QModelIndex &Index) const override
-        {
-            QWidget *E = QStyledItemDelegate::createEditor(Parent, Option, Index);
-            FHost->FEditor = E;
-            return E;
-        }
-
-    private:
-        TTreeHost *FHost;
-    };
-
     TTreeView *FView;
-    QPointer<QWidget> FEditor;
-    bool FApproved = false;
 };
 
 // ---- TTreeNode --------------------------------------------------------------------------------------------

@@ -88,6 +88,18 @@ TEST(Glyph, EverySeventhStateOfASingleImageIsBuilt)
     EXPECT_EQ(G.BuildStateImage(bsHot, 2, false).List->Width(), 16 + 4);
 }
 
+TEST(Glyph, AnImageListThatGoesIsForgotten)
+{
+    TButtonGlyph G;
+    {
+        TImageList List(nullptr, 16, 16);
+        G.SetImages(&List);
+        ASSERT_EQ(G.Images(), &List);
+    }
+    EXPECT_EQ(G.Images(), nullptr);
+    EXPECT_EQ(G.BuildStateImage(bsUp, 2, false).Index, -1);
+}
+
 TEST(Glyph, NoSourceGivesNoImage)
 {
     TButtonGlyph G;

@@ -125,16 +125,29 @@ TEST(KvThread, SynchronizeRunsOnTheMainThreadAndSkipsUnassignedMethods)
         *static_cast<int *>(Data) *= 2;
         ++Calls;
     });
+    // The shapes taking the component as a TObject reach the same component.
+    std::vector<TObject *> Senders;
+    TEvent<TObject *, TKvExecuteThread *> Plain(nullptr, [&](TObject *S, TKvExecuteThread *) {
+        Senders.push_back(S);
+    });
+    TEvent<TObject *, TKvExecuteThread *, void *&> PlainData(nullptr, [&](TObject *S, TKvExecuteThread *, void *&Data) {
+        Senders.push_back(S);
+        *static_cast<int *>(Data) += 1;
+    });
     T->OnExecute = TKvThreadEvent(nullptr, [&](TObject *, TKvExecuteThread *W, void *&) {
         W->Synchronize(TKvSynchroEvent());  // nothing to run
+        W->Synchronize(TEvent<TObject *, TKvExecuteThread *>());
         W->Synchronize(Doubler, &Value);
+        W->Synchronize(Plain);
+        W->Synchronize(PlainData, &Value);
         W->Percent = 100;
     });
     T->Start();
     ASSERT_TRUE(PumpUntil([&] { return !T->GetRuning(); }));
     EXPECT_EQ(Calls, 1);
     EXPECT_TRUE(OnMain);
-    EXPECT_EQ(Value, 10);
+    EXPECT_EQ(Value, 11);
+    EXPECT_EQ(Senders, (std::vector<TObject *>{T, T}));
 }
 
 TEST(KvThread, GroupCountsItsThreadsAtAnyDepth)
