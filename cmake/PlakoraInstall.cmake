@@ -31,6 +31,12 @@ endforeach()
 if(TARGET plakora AND TARGET tsad)
   set_target_properties(plakora PROPERTIES INSTALL_RPATH "$ORIGIN")
   install(TARGETS tsad LIBRARY DESTINATION ${PLAKORA_PROGRAM_DIR})
+  # plakora-cli-render carries the designer's code, the ad places included, and finds the ad
+  # library from bin.
+  if(TARGET plakora-cli-render)
+    file(RELATIVE_PATH program_from_bin /${CMAKE_INSTALL_BINDIR} /${PLAKORA_PROGRAM_DIR})
+    set_target_properties(plakora-cli-render PROPERTIES INSTALL_RPATH "$ORIGIN/${program_from_bin}")
+  endif()
 endif()
 if(TARGET plakora)
   # The launcher finds the designer relative to itself, so a staged or packaged tree works too.
