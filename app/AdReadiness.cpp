@@ -15,16 +15,6 @@ namespace {
 constexpr int ChartRoom = 80;
 constexpr const char *NoPreset = "(none)";
 
-template <class T>
-T *Make(TComponent *Owner, TWinControl *Parent, const char *Name, int Left, int Top, int Width, int Height)
-{
-    T *C = new T(Owner);
-    C->SetName(Name);
-    C->SetParent(Parent);
-    C->SetBounds(Left, Top, Width, Height);
-    return C;
-}
-
 void Grow(TControl *C)
 {
     C->SetHeight(C->Height() + ChartRoom);
@@ -60,26 +50,26 @@ void TAdReadiness::MakeControls(TMainForm &Form)
     Form.SetClientHeight(Form.ClientHeight() + ChartRoom);
     for (TControl *C : std::initializer_list<TControl *>{Form.PageControl1, Form.GroupBox1, Form.PageControl2})
         Grow(C);
-    Chart = Make<TFrameCostChart>(this, Form.GroupBox1, "FrameCostChart", 8, 230, 185, ChartRoom - 4);
+    Chart = MakeControl<TFrameCostChart>(this, Form.GroupBox1, "FrameCostChart", 8, 230, 185, ChartRoom - 4);
 
-    auto *Group = Make<TGroupBox>(this, Form.BannerPage, "AdCheckGroup", 136, 65, 233, 96);
+    auto *Group = MakeControl<TGroupBox>(this, Form.BannerPage, "AdCheckGroup", 136, 65, 233, 96);
     Group->SetCaption("Ad Check");
-    auto *RulesLabel = Make<TLabel>(this, Group, "AdRulesLabel", 8, 20, 52, 13);
+    auto *RulesLabel = MakeControl<TLabel>(this, Group, "AdRulesLabel", 8, 20, 52, 13);
     RulesLabel->SetCaption("Rules");
-    PresetBox = Make<TComboBox>(this, Group, "AdPresetBox", 72, 16, 153, 21);
+    PresetBox = MakeControl<TComboBox>(this, Group, "AdPresetBox", 72, 16, 153, 21);
     PresetBox->SetStyle(csDropDownList);
     PresetBox->Items()->Add(NoPreset);
     for (const auto &[Name, Preset] : FPresets)
         PresetBox->Items()->Add(Name);
     PresetBox->SetHint(FPresetsError.empty() ? String("The ad rules Create keeps and checks") : FPresetsError);
     PresetBox->SetShowHint(true);
-    auto *BudgetLabel = Make<TLabel>(this, Group, "AdBudgetLabel", 8, 46, 60, 13);
+    auto *BudgetLabel = MakeControl<TLabel>(this, Group, "AdBudgetLabel", 8, 46, 60, 13);
     BudgetLabel->SetCaption("Max bytes");
-    BudgetEdit = Make<TEdit>(this, Group, "AdBudgetEdit", 72, 42, 81, 21);
+    BudgetEdit = MakeControl<TEdit>(this, Group, "AdBudgetEdit", 72, 42, 81, 21);
     BudgetEdit->SetText("");
     BudgetEdit->SetHint("The most bytes the GIF may have (150 KB = 153600); empty for no budget");
     BudgetEdit->SetShowHint(true);
-    CheckBox = Make<TCheckBox>(this, Group, "AdCheckBox", 8, 70, 217, 17);
+    CheckBox = MakeControl<TCheckBox>(this, Group, "AdCheckBox", 8, 70, 217, 17);
     CheckBox->SetCaption("Check the banner before saving");
     PresetBox->OnChange = TNotifyEvent(this, &TAdReadiness::ControlsChanged);
     BudgetEdit->OnChange = TNotifyEvent(this, &TAdReadiness::ControlsChanged);

@@ -23,20 +23,10 @@ PLAKORA_PUBLISH(TMainForm, P) {}
 
 namespace {
 
-template <class T>
-T *Make(TComponent *Owner, TWinControl *Parent, const char *Name, int Left, int Top, int Width, int Height)
-{
-    T *C = new T(Owner);
-    C->SetName(Name);
-    C->SetParent(Parent);
-    C->SetBounds(Left, Top, Width, Height);
-    return C;
-}
-
 TPanel *MakeAdPlace(TComponent *Owner, TWinControl *Parent, const char *Name, int Left, int Top, int Width,
                     int Height)
 {
-    TPanel *P = Make<TPanel>(Owner, Parent, Name, Left, Top, Width, Height);
+    TPanel *P = MakeControl<TPanel>(Owner, Parent, Name, Left, Top, Width, Height);
     P->SetBevelOuter(bvNone);
     P->SetCaption("");
     return P;
@@ -80,7 +70,7 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
     Scripter->SetTimeLimit(ScriptSettings().TimeLimitSeconds * 1000);
     Scripter->SetMemoryLimit(uint64_t(ScriptSettings().MemoryLimitMiB) << 20);
     CreateAdPlaces();
-    PageControl1 = Make<TPageControl>(this, this, "PageControl1", 0, 64, 593, 244);
+    PageControl1 = MakeControl<TPageControl>(this, this, "PageControl1", 0, 64, 593, 244);
     TabSheet1 = MakePage(this, PageControl1, "TabSheet1", "Frames");
     TabSheet1->SetTabVisible(false);
     PageControl1->SetActivePage(TabSheet1);
@@ -118,15 +108,15 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
 
 void TMainForm::CreateAdPlaces()
 {
-    PaintBoxTop = Make<TPaintBox>(this, this, "PaintBoxTop", 0, 0, 593, 64);
+    PaintBoxTop = MakeControl<TPaintBox>(this, this, "PaintBoxTop", 0, 0, 593, 64);
     PaintBoxTop->SetAlign(alTop);
     Banner = MakeAdPlace(this, this, "Banner", 16, 2, 468, 60);
     Button1 = MakeAdPlace(this, this, "Button1", 525, 5, 55, 25);
     Button2 = MakeAdPlace(this, this, "Button2", 525, 37, 55, 25);
-    pnlBottom = Make<TPanel>(this, this, "pnlBottom", 0, 308, 593, 47);
+    pnlBottom = MakeControl<TPanel>(this, this, "pnlBottom", 0, 308, 593, 47);
     pnlBottom->SetAlign(alBottom);
     pnlBottom->SetCaption("");
-    PaintBoxBottom = Make<TPaintBox>(this, pnlBottom, "PaintBoxBottom", 0, 0, 609, 73);
+    PaintBoxBottom = MakeControl<TPaintBox>(this, pnlBottom, "PaintBoxBottom", 0, 0, 609, 73);
     MicroButton1 = MakeAdPlace(this, pnlBottom, "MicroButton1", 16, 5, 88, 31);
     MicroButton2 = MakeAdPlace(this, pnlBottom, "MicroButton2", 173, 5, 88, 31);
     MicroButton3 = MakeAdPlace(this, pnlBottom, "MicroButton3", 330, 5, 88, 31);
@@ -147,7 +137,7 @@ TLabel *TMainForm::AddLabel(TWinControl *Parent, const char *Name, const String 
 TButton *TMainForm::AddButton(TWinControl *Parent, const char *Name, const String &Caption, int Left, int Top,
                               void (TMainForm::*Handler)(TObject *))
 {
-    auto *B = Make<TButton>(this, Parent, Name, Left, Top, 57, 25);
+    auto *B = MakeControl<TButton>(this, Parent, Name, Left, Top, 57, 25);
     B->SetCaption(Caption);
     B->OnClick = TNotifyEvent(this, Handler);
     return B;
@@ -155,16 +145,16 @@ TButton *TMainForm::AddButton(TWinControl *Parent, const char *Name, const Strin
 
 void TMainForm::CreateFramePanel()
 {
-    GroupBox1 = Make<TGroupBox>(this, TabSheet1, "GroupBox1", 0, 0, 201, 234);
+    GroupBox1 = MakeControl<TGroupBox>(this, TabSheet1, "GroupBox1", 0, 0, 201, 234);
     GroupBox1->SetCaption("Animation Frames");
-    TreeView = Make<TTreeView>(this, GroupBox1, "TreeView", 8, 16, 185, 121);
+    TreeView = MakeControl<TTreeView>(this, GroupBox1, "TreeView", 8, 16, 185, 121);
     TreeView->SetHideSelection(false);
     TreeView->SetIndent(19);
     TreeView->OnChange = TTVChangedEvent(this, &TMainForm::TreeViewChange);
     TreeView->OnDeletion = TTVChangedEvent(this, &TMainForm::TreeViewDeletion);
     TreeView->OnEdited = TTVEditedEvent(this, &TMainForm::TreeViewEdited);
     Label1 = AddLabel(GroupBox1, "Label1", "Show Frame ", 8, 144);
-    PeriodEdit = Make<TEdit>(this, GroupBox1, "PeriodEdit", 72, 140, 57, 21);
+    PeriodEdit = MakeControl<TEdit>(this, GroupBox1, "PeriodEdit", 72, 140, 57, 21);
     PeriodEdit->SetText("");
     PeriodEdit->OnChange = TNotifyEvent(this, &TMainForm::PeriodEditChange);
     Label2 = AddLabel(GroupBox1, "Label2", "Seconds ", 136, 144);
@@ -179,7 +169,7 @@ void TMainForm::CreateFramePanel()
 
 void TMainForm::CreatePages()
 {
-    PageControl2 = Make<TPageControl>(this, TabSheet1, "PageControl2", 200, 0, 385, 234);
+    PageControl2 = MakeControl<TPageControl>(this, TabSheet1, "PageControl2", 200, 0, 385, 234);
     HowToPage = MakePage(this, PageControl2, "HowToPage", "How To");
     SponsorPage = MakePage(this, PageControl2, "SponsorPage", "SponsorPage");
     SponsorPage->SetTabVisible(false);
@@ -202,7 +192,7 @@ void TMainForm::CreatePages()
 
 void TMainForm::CreateHowToPage()
 {
-    HowToRichView = Make<TRichViewDesign>(this, HowToPage, "HowToRichView", 0, 0, 377, 206);
+    HowToRichView = MakeControl<TRichViewDesign>(this, HowToPage, "HowToRichView", 0, 0, 377, 206);
     HowToRichView->SetAlign(alClient);
     HowToRichView->SetStyle(&RVStyle1);
     HowToRichView->SetLines(HowToLines());
@@ -212,13 +202,13 @@ void TMainForm::CreateHowToPage()
 
 void TMainForm::CreateBannerPage()
 {
-    GenerateGroup = Make<TGroupBox>(this, BannerPage, "GenerateGroup", 8, 4, 361, 57);
+    GenerateGroup = MakeControl<TGroupBox>(this, BannerPage, "GenerateGroup", 8, 4, 361, 57);
     GenerateGroup->SetCaption("Generate Banner");
-    CreateBannerButton = Make<TButton>(this, GenerateGroup, "CreateBannerButton", 8, 20, 75, 25);
+    CreateBannerButton = MakeControl<TButton>(this, GenerateGroup, "CreateBannerButton", 8, 20, 75, 25);
     CreateBannerButton->SetCaption("Create");
     CreateBannerButton->OnClick = TNotifyEvent(this, &TMainForm::CreateBannerButtonClick);
-    ProgressBar = Make<TProgressBar>(this, GenerateGroup, "ProgressBar", 96, 24, 257, 17);
-    DimensionsGroup = Make<TGroupBox>(this, BannerPage, "DimensionsGroup", 8, 65, 121, 72);
+    ProgressBar = MakeControl<TProgressBar>(this, GenerateGroup, "ProgressBar", 96, 24, 257, 17);
+    DimensionsGroup = MakeControl<TGroupBox>(this, BannerPage, "DimensionsGroup", 8, 65, 121, 72);
     DimensionsGroup->SetCaption("Dimensions");
     Label7 = AddLabel(DimensionsGroup, "Label7", "Width  ", 8, 20);
     DCPropEditor8 = AddOptionEditor(DimensionsGroup, "DCPropEditor8", 56, 16, 49, "");
@@ -229,7 +219,7 @@ void TMainForm::CreateBannerPage()
 TDCPropEditor *TMainForm::AddOptionEditor(TWinControl *Parent, const char *Name, int Left, int Top, int Width,
                                           const String &Caption)
 {
-    TDCPropEditor *E = Make<TDCPropEditor>(this, Parent, Name, Left, Top, Width, 21);
+    TDCPropEditor *E = MakeControl<TDCPropEditor>(this, Parent, Name, Left, Top, Width, 21);
     E->SetTabStop(true);
     E->SetEditorCaption(Caption);
     return E;
@@ -237,7 +227,7 @@ TDCPropEditor *TMainForm::AddOptionEditor(TWinControl *Parent, const char *Name,
 
 void TMainForm::CreateOptionsPage()
 {
-    GroupBox3 = Make<TGroupBox>(this, OptionsSheet, "GroupBox3", 0, 1, 185, 112);
+    GroupBox3 = MakeControl<TGroupBox>(this, OptionsSheet, "GroupBox3", 0, 1, 185, 112);
     GroupBox3->SetCaption("Grid");
     Label5 = AddLabel(GroupBox3, "Label5", "Show Grid", 8, 16);
     DCPropEditor6 = AddOptionEditor(GroupBox3, "DCPropEditor6", 80, 12, 89, "Show Grid");
@@ -248,7 +238,7 @@ void TMainForm::CreateOptionsPage()
     Label4 = AddLabel(GroupBox3, "Label4", "Grid Step Y  ", 8, 88);
     DCPropEditor5 = AddOptionEditor(GroupBox3, "DCPropEditor5", 80, 84, 89, "Grid X");
 
-    GroupBox2 = Make<TGroupBox>(this, OptionsSheet, "GroupBox2", 0, 112, 185, 65);
+    GroupBox2 = MakeControl<TGroupBox>(this, OptionsSheet, "GroupBox2", 0, 112, 185, 65);
     GroupBox2->SetCaption("Scripter");
     AddLabel(GroupBox2, "Label9", "Key Mapping  ", 8, 16);
     DCPropEditor1 = AddOptionEditor(GroupBox2, "DCPropEditor1", 80, 12, 97, "DCPropEditor1");

@@ -15,20 +15,10 @@ PLAKORA_PUBLISH(TMainForm, P) {}
 
 namespace {
 
-template <class T>
-T *Make(TComponent *Owner, TWinControl *Parent, const char *Name, int Left, int Top, int Width, int Height)
-{
-    T *C = new T(Owner);
-    C->SetName(Name);
-    C->SetParent(Parent);
-    C->SetBounds(Left, Top, Width, Height);
-    return C;
-}
-
 TGroupBox *MakeGroup(TComponent *Owner, TWinControl *Parent, const char *Name, const String &Caption, int Left,
                      int Top, int Width, int Height)
 {
-    auto *G = Make<TGroupBox>(Owner, Parent, Name, Left, Top, Width, Height);
+    auto *G = MakeControl<TGroupBox>(Owner, Parent, Name, Left, Top, Width, Height);
     G->SetCaption(Caption);
     return G;
 }
@@ -57,29 +47,29 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
     SetClientSize(593, 374);
     SetHelpStyles(RVStyle1);
 
-    RichViewDesign1 = Make<TRichViewDesign>(this, this, "RichViewDesign1", 0, 0, 289, 369);
+    RichViewDesign1 = MakeControl<TRichViewDesign>(this, this, "RichViewDesign1", 0, 0, 289, 369);
     RichViewDesign1->SetStyle(&RVStyle1);
     RichViewDesign1->SetLines(InstructionLines());
     RichViewDesign1->Format();
 
     GroupBox2 = MakeGroup(this, this, "GroupBox2", "Web Site Description", 296, 0, 297, 129);
-    DescriptionMemo = Make<TMemo>(this, GroupBox2, "DescriptionMemo", 8, 16, 281, 105);
+    DescriptionMemo = MakeControl<TMemo>(this, GroupBox2, "DescriptionMemo", 8, 16, 281, 105);
     DescriptionMemo->Lines()->Clear();
     GroupBox3 = MakeGroup(this, this, "GroupBox3", "Web Site URL (include the http://)", 296, 136, 297, 49);
-    UrlEdit = Make<TEdit>(this, GroupBox3, "UrlEdit", 8, 16, 281, 21);
+    UrlEdit = MakeControl<TEdit>(this, GroupBox3, "UrlEdit", 8, 16, 281, 21);
     UrlEdit->SetText("");
 
-    DriveComboBox = Make<TDriveComboBox>(this, this, "DriveComboBox", 296, 192, 145, 19);
-    DirectoryListBox = Make<TDirectoryListBox>(this, this, "DirectoryListBox", 296, 216, 145, 81);
-    FileListBox = Make<TFileListBox>(this, this, "FileListBox", 296, 296, 145, 73);
+    DriveComboBox = MakeControl<TDriveComboBox>(this, this, "DriveComboBox", 296, 192, 145, 19);
+    DirectoryListBox = MakeControl<TDirectoryListBox>(this, this, "DirectoryListBox", 296, 216, 145, 81);
+    FileListBox = MakeControl<TFileListBox>(this, this, "FileListBox", 296, 296, 145, 73);
     DriveComboBox->SetDirList(DirectoryListBox);
     DirectoryListBox->SetFileList(FileListBox);
 
-    CrunchButton = Make<TButton>(this, this, "CrunchButton", 480, 216, 75, 25);
+    CrunchButton = MakeControl<TButton>(this, this, "CrunchButton", 480, 216, 75, 25);
     CrunchButton->SetCaption("Crunch It!");
     CrunchButton->OnClick = TNotifyEvent(this, &TMainForm::CrunchButtonClick);
     GroupBox1 = MakeGroup(this, this, "GroupBox1", "Progress", 448, 264, 145, 105);
-    ProgressList = Make<TListBox>(this, GroupBox1, "ProgressList", 8, 16, 129, 81);
+    ProgressList = MakeControl<TListBox>(this, GroupBox1, "ProgressList", 8, 16, 129, 81);
 }
 
 void TMainForm::CrunchButtonClick(TObject *)

@@ -480,3 +480,15 @@ void PublishControlProps(TPublisher<C> &P, unsigned Which, TControlDefaults D = 
     if (Which & ppResize)
         P.Event("OnResize", &TControl::OnResize, &TControl::OnResize);
 }
+
+// A control of class T made in code, as a form's construction makes its children: owned by
+// Owner, named, placed on Parent at the given bounds.
+template <class T>
+T *MakeControl(TComponent *Owner, TWinControl *Parent, const char *Name, int Left, int Top, int Width, int Height)
+{
+    T *C = new T(Owner);
+    C->SetName(Name);
+    C->SetParent(Parent);
+    C->SetBounds(Left, Top, Width, Height);
+    return C;
+}
