@@ -47,7 +47,8 @@ TAdReadiness::TAdReadiness(TMainForm &Form) : TComponent(&Form)
 
 void TAdReadiness::MakeControls(TMainForm &Form)
 {
-    Form.SetClientHeight(Form.ClientHeight() + ChartRoom);
+    Form.FixedClientHeight += ChartRoom;
+    Form.SetClientHeight(Form.FixedClientHeight);
     for (TControl *C : std::initializer_list<TControl *>{Form.PageControl1, Form.GroupBox1, Form.PageControl2})
         Grow(C);
     Chart = MakeControl<TFrameCostChart>(this, Form.GroupBox1, "FrameCostChart", 8, 230, 185, ChartRoom - 4);

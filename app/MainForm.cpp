@@ -55,8 +55,8 @@ void TMainForm::FormPaint(TObject *)
         ReadOptions();
         DCPropEditor2Change(DCPropEditor2);
     }
-    if (ClientHeight() != 355)
-        SetClientHeight(355);
+    if (ClientHeight() != FixedClientHeight)
+        SetClientHeight(FixedClientHeight);
     for (TAdLocation &Entry : AdLocations)
         PaintAdLocation(Entry);
 }

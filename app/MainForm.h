@@ -113,6 +113,7 @@ public:
     // Moves frames on and off the banner form; knows the frame on it and the form's place.
     TFrameSwitch FrameSwitch{BannerForm};
     bool FormCreated = false;             // the ad set-up ran; painting does nothing before
+    int FixedClientHeight = 355;          // the height painting keeps the window at
     bool Playing = false;
     int32_t PlayRemaining = 0;            // ms left for the frame on screen during playback
     bool Modified = false;
