@@ -1,6 +1,7 @@
 #include "GIFEncoders.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -146,14 +147,54 @@ bool TGIFEncoder::NextRow()
 
 // ---- LZW ----------------------------------------------------------------------------------
 
+namespace {
+
+// Stores the eight bytes of Value at Target, least significant first.
+inline void StoreLittleEndian64(uint8_t *Target, uint64_t Value)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(Target, &Value, 8);
+    } else {
+        for (int I = 0; I < 8; ++I)
+            Target[I] = uint8_t(Value >> (8 * I));
+    }
+}
+
+} // namespace
+
 void TLZWDictionary::Clear()
 {
     std::memset(FTable, 0xFF, sizeof FTable);
 }
 
+int TLZWEncoder::FlushChunk(int Count)
+{
+    // Whole sub-blocks go to the writer; the rest moves to the front.
+    const int Whole = Count / 255 * 255;
+    Writer().Write(FChunk, Whole);
+    std::memmove(FChunk, FChunk + Whole, size_t(Count - Whole));
+    return Count - Whole;
+}
+
 void TLZWEncoder::Output(int Code)
 {
-    TGIFEncoder::Output(Code);
+    FBits |= uint64_t(Code) << FBitCount;
+    FBitCount += FBitsPerCode;
+    StoreLittleEndian64(FChunk + FChunkCount, FBits);
+    FChunkCount += FBitCount >> 3;
+    FBits >>= FBitCount & ~7;
+    FBitCount &= 7;
+    if (Code == FEOICode) {
+        if (FBitCount > 0)
+            FChunk[FChunkCount++] = uint8_t(FBits);
+        FBits = 0;
+        FBitCount = 0;
+        Writer().Write(FChunk, FChunkCount);
+        FChunkCount = 0;
+        return;
+    }
+    if (FChunkCount >= ChunkSize)
+        FChunkCount = FlushChunk(FChunkCount);
     // The width changes after the code that needs it: the clear code is written in the old width.
     if (FJustCleared) {
         FBitsPerCode = FInitialBitsPerCode;
@@ -176,50 +217,102 @@ void TLZWEncoder::Clear()
 
 void TLZWEncoder::DoCompress()
 {
-    // Row by row with local pointers, and qualified calls: the hot loop needs no virtual dispatch.
+    // The whole loop works on locals: the code packer, the code width and the next code live in
+    // registers, and stores of packed bytes cannot make the compiler reload them.
     // While the prefix is a run of one value (RunLength copies of RunPixel) and that value comes
     // again, the run table answers instead of the hash. A run string only ever follows a prefix
     // that is a run of the same value, so run strings live in the run table alone; the codes and
     // the output are the same as with hashing everything.
-    TLZWEncoder::Clear();
     const int MaxColor = FMaxColor;
+    const int ClearCode = FClearCode;
+    const int InitialBits = FInitialBitsPerCode;
+    int Bits = FBitsPerCode;
+    int MaxCode = FMaxCode;
+    int NextCode = ClearCode + 2;
+    uint64_t Acc = FBits;
+    int AccBits = FBitCount;
+    int Count = FChunkCount;
+    uint8_t *const Chunk = FChunk;
+    TLZWDictionary &Dictionary = FDictionary;
+
+    // Codes are packed least significant bit first through a 64-bit accumulator; every code
+    // stores eight bytes and keeps the ones it completed.
+    const auto Put = [&](int Code) {
+        Acc |= uint64_t(Code) << AccBits;
+        AccBits += Bits;
+        StoreLittleEndian64(Chunk + Count, Acc);
+        Count += AccBits >> 3;
+        Acc >>= AccBits & ~7;
+        AccBits &= 7;
+        if (Count >= ChunkSize)
+            Count = FlushChunk(Count);
+    };
+    // A code of the data; the width grows once the next code to assign needs another bit.
+    const auto Emit = [&](int Code) {
+        Put(Code);
+        if (MaxCode < NextCode) {
+            ++Bits;
+            MaxCode = Bits == 12 ? 4096 : (1 << Bits) - 1;
+        }
+    };
+    // The clear code, in the width before it; the dictionary starts again.
+    const auto Restart = [&] {
+        Put(ClearCode);
+        Bits = InitialBits;
+        MaxCode = (1 << Bits) - 1;
+        Dictionary.Clear();
+        for (std::vector<uint16_t> &Run : FRunCodes)
+            Run.clear();
+        NextCode = ClearCode + 2;
+    };
+    // Every pixel of a row is checked against the table before the row is encoded.
+    const auto CheckRow = [MaxColor](const uint8_t *Row, int Width) {
+        if (MaxColor >= 256)
+            return;
+        int Highest = 0;
+        for (int X = 0; X < Width; ++X)
+            Highest = std::max<int>(Highest, Row[X]);
+        if (Highest >= MaxColor)
+            throw GIFException(sInvalidColor);
+    };
+
+    Restart();
     const uint8_t *Row = RowStart();
-    int Prefix = TakePixel();
+    CheckRow(Row, RowWidth());
+    int Prefix = *Row;
     int RunPixel = Prefix;
     size_t RunLength = 1;
     const uint8_t *Pixel = Row + 1;
-    do {
+    for (;;) {
         for (const uint8_t *End = Row + RowWidth(); Pixel < End; ++Pixel) {
             const int Value = *Pixel;
-            if (Value >= MaxColor)
-                throw GIFException(sInvalidColor);
             const uint32_t Key = (uint32_t(Prefix) << 8) | uint32_t(Value);
-            int Slot = 0;
+            uint32_t Slot = 0;
             if (Value == RunPixel) {
-                std::vector<uint16_t> &Run = FRunCodes[size_t(Value)];
+                const std::vector<uint16_t> &Run = FRunCodes[size_t(Value)];
                 if (RunLength - 1 < Run.size()) {
                     Prefix = Run[RunLength - 1];
                     ++RunLength;
                     continue;
                 }
             } else {
-                const int Code = FDictionary.Find(Key, Slot);
+                const int Code = Dictionary.Find(Key, Slot);
                 if (Code >= 0) {
                     Prefix = Code;
                     RunPixel = -1;
                     continue;
                 }
             }
-            TLZWEncoder::Output(Prefix);
+            Emit(Prefix);
             // The dictionary holds codes up to 4094; instead of assigning 4095 the encoder clears.
-            if (FNextCode > 4094) {
-                TLZWEncoder::Clear();
+            if (NextCode > 4094) {
+                Restart();
             } else {
                 if (Value == RunPixel)
-                    FRunCodes[size_t(Value)].push_back(uint16_t(FNextCode));
+                    FRunCodes[size_t(Value)].push_back(uint16_t(NextCode));
                 else
-                    FDictionary.Store(Slot, Key, FNextCode);
-                ++FNextCode;
+                    Dictionary.Store(Slot, Key, NextCode);
+                ++NextCode;
             }
             Prefix = Value;
             RunPixel = Value;
@@ -228,9 +321,17 @@ void TLZWEncoder::DoCompress()
         if (!NextRow())
             break;
         Row = RowStart();
+        CheckRow(Row, RowWidth());
         Pixel = Row;
-    } while (true);
-    TLZWEncoder::Output(Prefix);
+    }
+    Emit(Prefix);
+    FBits = Acc;
+    FBitCount = AccBits;
+    FChunkCount = Count;
+    FBitsPerCode = Bits;
+    FMaxCode = MaxCode;
+    FNextCode = NextCode;
+    FJustCleared = false;
 }
 
 // ---- RLE ----------------------------------------------------------------------------------
