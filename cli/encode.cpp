@@ -1,16 +1,17 @@
 // plakora-cli encode: image files to an animated GIF through the banner generator's frame
 // pipeline (first image whole, later images as transparent differences against it).
 #include "CliCommand.h"
+#include "FrameFiles.h"
 #include "ProgressLine.h"
 
 #include "gif/FramePipeline.h"
 #include "gif/GIFImage.h"
 
-#include "platform/graphics/Picture.h"
-
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <optional>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -33,6 +34,8 @@ struct TEncodeOptions {
     int Bits = 8;
     bool Rle = false;
     bool Optimize = false;
+    // Threads that read, reduce and compress frames; 1 does everything in order on one thread.
+    int Threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 64u));
 };
 
 template <size_t N>
@@ -88,6 +91,8 @@ bool ParseOption(const std::string &Name, const std::string &Value, TEncodeOptio
         O.Dither = TDitherMode(*Index);
     else if (Name == "--bits" && (Number = ParseNumber(Value, 3, 8)))
         O.Bits = int(*Number);
+    else if (Name == "--threads" && (Number = ParseNumber(Value, 1, 64)))
+        O.Threads = int(*Number);
     else {
         std::cerr << "plakora-cli encode: invalid value for " << Name << ": \"" << Value << "\"\n";
         return false;
@@ -103,7 +108,8 @@ bool ParseArguments(const std::vector<std::string> &Args, TEncodeOptions &O)
             O.Rle = true;
         else if (A == "--optimize")
             O.Optimize = true;
-        else if (A == "-o" || A == "--delay" || A == "--delays" || A == "--reduction" || A == "--dither" || A == "--bits") {
+        else if (A == "-o" || A == "--delay" || A == "--delays" || A == "--reduction" || A == "--dither" || A == "--bits" ||
+                   A == "--threads") {
             if (I + 1 >= Args.size() || !ParseOption(A, Args[I + 1], O))
                 return false;
             ++I;
@@ -127,23 +133,6 @@ bool ParseArguments(const std::vector<std::string> &Args, TEncodeOptions &O)
     return true;
 }
 
-// Any format the picture system knows, by the file's extension; a GIF gives its first frame on
-// its logical screen.
-void LoadImage(const std::string &FileName, TBitmap &Bitmap)
-{
-    try {
-        TPicture Picture;
-        Picture.LoadFromFile(FileName);
-        Bitmap.Assign(Picture.Graphic());
-    } catch (const EFOpenError &) {
-        throw;
-    } catch (const Exception &E) {
-        throw EInvalidGraphic("Cannot read image \"" + FileName + "\": " + E.Message());
-    }
-    if (Bitmap.Empty())
-        throw EInvalidGraphic("Cannot read image \"" + FileName + "\": the image is empty");
-}
-
 int Encode(const std::vector<std::string> &Args)
 {
     TEncodeOptions O;
@@ -155,13 +144,11 @@ int Encode(const std::vector<std::string> &Args)
     Gif.SetReductionBits(O.Bits);
     TFramePipeline Pipeline(Gif);
     TProgressLine Progress("encode", O.Images.size());
-    for (size_t I = 0; I < O.Images.size(); ++I) {
-        Progress.Show(I + 1);
-        TBitmap Image;
-        LoadImage(O.Images[I], Image);
-        Pipeline.AddFrame(Image, O.Delays.empty() ? O.Delay : O.Delays[I]);
-    }
+    std::vector<int> Periods = O.Delays;
+    Periods.resize(O.Images.size(), O.Delay);
+    AddFrameFiles(Pipeline, O.Images, Periods, O.Threads, Progress);
     Pipeline.Finish();
+    Gif.EncodeThreads = O.Threads;
     if (O.Rle)
         Gif.Compression = gcRLE;
     // Encoded in memory first; the output is replaced only by the complete file.
@@ -184,6 +171,6 @@ int Encode(const std::vector<std::string> &Args)
 
 PLAKORA_CLI_COMMAND("encode",
                     "[--delay MS | --delays A,B,...] [--reduction rmNAME] [--dither dmNAME] [--bits 3..8] [--rle] "
-                    "[--optimize] IMAGE... -o OUT.gif",
+                    "[--optimize] [--threads N] IMAGE... -o OUT.gif",
                     "encode image files as an animated GIF: the first whole, the rest as differences shown over it",
                     Encode);

@@ -6,16 +6,20 @@
 #include <cstring>
 #include <utility>
 
-TGIFSubImage *AddGifFrame(TGIFDocument &Gif, TBitmap &Image, bool Transparent, TDisposalMethod Disposal, int Period)
+namespace {
+
+// The frame AddGifFrame adds, not yet in the document; First gives it the loop extension.
+std::unique_ptr<TGIFSubImage> MakeGifFrame(TGIFDocument &Gif, TBitmap &Image, bool Transparent,
+                                           TDisposalMethod Disposal, int Period, bool First)
 {
-    const int Index = AddGraphicFrame(Gif, Image);
-    TGIFSubImage *S = Gif.Images().GetImage(Index);
-    if (Index == 0) {
-        auto *Loop = new TGIFAppExtNSLoop(S);
+    auto S = std::make_unique<TGIFSubImage>(&Gif);
+    AssignFrameGraphic(*S, Image);
+    if (First) {
+        auto *Loop = new TGIFAppExtNSLoop(S.get());
         Loop->Loops = 0;
         S->Extensions().Add(Loop);
     }
-    auto *GCE = new TGIFGraphicControlExtension(S);
+    auto *GCE = new TGIFGraphicControlExtension(S.get());
     S->Extensions().Add(GCE); // owned by the list before anything below can raise
     GCE->SetDelay(uint16_t(Period / 10));
     if (Transparent) {
@@ -24,6 +28,16 @@ TGIFSubImage *AddGifFrame(TGIFDocument &Gif, TBitmap &Image, bool Transparent, T
     }
     GCE->SetDisposal(Disposal);
     return S;
+}
+
+} // namespace
+
+TGIFSubImage *AddGifFrame(TGIFDocument &Gif, TBitmap &Image, bool Transparent, TDisposalMethod Disposal, int Period)
+{
+    std::unique_ptr<TGIFSubImage> S =
+        MakeGifFrame(Gif, Image, Transparent, Disposal, Period, Gif.Images().Count() == 0);
+    Gif.Add(S.get());
+    return S.release();
 }
 
 void MakeDifferenceImage(TBitmap &First, TBitmap &Image, TSameMask &Same)
@@ -136,12 +150,27 @@ void TFramePipeline::AddFrame(TBitmap &Image, int Period)
         FFirstImage->Assign(&Image);
         FFirstImage->SetPixelFormat(pf24bit);
         AddGifFrame(FGif, *FFirstImage, false, dmNoDisposal, Period);
+        ++FFrames;
     } else {
-        TSameMask Same;
-        MakeDifferenceImage(*FFirstImage, Image, Same);
-        TGIFSubImage *S = AddGifFrame(FGif, Image, true, dmPrevious, Period);
-        MakeRepeatsTransparent(*S, Same);
+        AppendFrame(MakeLaterFrame(Image, Period));
     }
+}
+
+std::unique_ptr<TGIFSubImage> TFramePipeline::MakeLaterFrame(TBitmap &Image, int Period) const
+{
+    if (Image.Empty())
+        throw GIFException(sEmptyImage);
+    TSameMask Same;
+    MakeDifferenceImage(*FFirstImage, Image, Same);
+    std::unique_ptr<TGIFSubImage> S = MakeGifFrame(FGif, Image, true, dmPrevious, Period, false);
+    MakeRepeatsTransparent(*S, Same);
+    return S;
+}
+
+void TFramePipeline::AppendFrame(std::unique_ptr<TGIFSubImage> Frame)
+{
+    FGif.Add(Frame.get());
+    Frame.release();
     ++FFrames;
 }
 

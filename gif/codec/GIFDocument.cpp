@@ -459,8 +459,11 @@ void TGIFDocument::SetReductionBits(int Value)
 
 void TGIFDocument::ReservePixelMemory(int64_t OldBytes, int64_t NewBytes)
 {
-    const int64_t Total = FPixelMemory - OldBytes + NewBytes;
-    if (NewBytes > OldBytes && Total > PixelMemoryLimit)
-        throw GIFException(sPixelMemoryLimit);
-    FPixelMemory = std::max<int64_t>(Total, 0);
+    int64_t Held = FPixelMemory.load();
+    int64_t Total;
+    do {
+        Total = Held - OldBytes + NewBytes;
+        if (NewBytes > OldBytes && Total > PixelMemoryLimit)
+            throw GIFException(sPixelMemoryLimit);
+    } while (!FPixelMemory.compare_exchange_weak(Held, std::max<int64_t>(Total, 0)));
 }
