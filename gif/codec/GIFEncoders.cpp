@@ -160,6 +160,27 @@ inline void StoreLittleEndian64(uint8_t *Target, uint64_t Value)
     }
 }
 
+// How many bytes from P on (at most End - P) equal Value, eight at a time.
+inline size_t CountRepeats(const uint8_t *P, const uint8_t *End, uint8_t Value)
+{
+    const uint8_t *Start = P;
+    const uint64_t Pattern = uint64_t(Value) * 0x0101010101010101ull;
+    while (End - P >= 8) {
+        uint64_t Word;
+        std::memcpy(&Word, P, 8);
+        const uint64_t Differ = Word ^ Pattern;
+        if (Differ != 0) {
+            if constexpr (std::endian::native == std::endian::little)
+                return size_t(P - Start) + size_t(std::countr_zero(Differ) / 8);
+            break;
+        }
+        P += 8;
+    }
+    while (P < End && *P == Value)
+        ++P;
+    return size_t(P - Start);
+}
+
 } // namespace
 
 void TLZWDictionary::Clear()
@@ -291,8 +312,11 @@ void TLZWEncoder::DoCompress()
             if (Value == RunPixel) {
                 const std::vector<uint16_t> &Run = FRunCodes[size_t(Value)];
                 if (RunLength - 1 < Run.size()) {
-                    Prefix = Run[RunLength - 1];
-                    ++RunLength;
+                    // As many pixels of the run as the run table holds strings for, at once.
+                    const size_t Take = std::min(CountRepeats(Pixel, End, uint8_t(Value)), Run.size() - (RunLength - 1));
+                    Prefix = Run[RunLength - 1 + Take - 1];
+                    RunLength += Take;
+                    Pixel += Take - 1;
                     continue;
                 }
             } else {
