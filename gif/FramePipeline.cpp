@@ -79,11 +79,25 @@ namespace {
 // How often each index shows among the pixels that stay visible.
 std::vector<int64_t> VisibleUse(TGIFSubImage &S, const TSameMask &Same)
 {
-    std::vector<int64_t> Use(256, 0);
+    // Repeated pixels are counted in a spare 257th entry instead of being skipped by a branch;
+    // eight repeated pixels in a row, the usual case in a difference frame, are skipped at once.
+    std::vector<int64_t> Use(257, 0);
     const uint8_t *P = std::as_const(S).Data();
-    for (size_t I = 0; I < Same.size(); ++I)
-        if (!Same[I])
-            ++Use[P[I]];
+    const uint8_t *M = Same.data();
+    const size_t N = Same.size();
+    constexpr uint64_t AllSame = 0x0101010101010101ull;
+    size_t I = 0;
+    for (; I + 8 <= N; I += 8) {
+        uint64_t Word;
+        std::memcpy(&Word, M + I, 8);
+        if (Word == AllSame)
+            continue;
+        for (size_t J = I; J < I + 8; ++J)
+            ++Use[M[J] ? 256 : P[J]];
+    }
+    for (; I < N; ++I)
+        ++Use[M[I] ? 256 : P[I]];
+    Use.resize(256);
     return Use;
 }
 
@@ -160,7 +174,9 @@ std::unique_ptr<TGIFSubImage> TFramePipeline::MakeLaterFrame(TBitmap &Image, int
 {
     if (Image.Empty())
         throw GIFException(sEmptyImage);
-    TSameMask Same;
+    // Kept per thread: a fresh mask per frame costs more in first touches of its memory than the
+    // work done with it.
+    thread_local TSameMask Same;
     MakeDifferenceImage(*FFirstImage, Image, Same);
     std::unique_ptr<TGIFSubImage> S = MakeGifFrame(FGif, Image, true, dmPrevious, Period, false);
     MakeRepeatsTransparent(*S, Same);

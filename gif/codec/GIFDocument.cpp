@@ -224,6 +224,20 @@ void TGIFSubImage::NewImage()
     }
 }
 
+void TGIFSubImage::TakeImage(std::vector<uint8_t> &&Pixels)
+{
+    const int64_t Size = int64_t(Width()) * Height();
+    if (int64_t(Pixels.size()) != Size)
+        throw GIFException(sBadDimension);
+    FreeImage();
+    Changed();
+    if (Size == 0)
+        return;
+    if (FImage)
+        FImage->ReservePixelMemory(0, Size);
+    FData = std::move(Pixels);
+}
+
 void TGIFSubImage::FreeImage()
 {
     Changed();

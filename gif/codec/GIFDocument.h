@@ -81,6 +81,9 @@ public:
     // writable accessors count as a change of the frame's picture (Changed), since the caller may
     // change pixels through them.
     void NewImage();
+    // NewImage and filling in one: Pixels (Width x Height indexes) become the pixel memory
+    // without a copy. Raises GIFException "Invalid image dimensions" for another size.
+    void TakeImage(std::vector<uint8_t> &&Pixels);
     void FreeImage();
     void NeedImage();
     uint8_t *Data();
