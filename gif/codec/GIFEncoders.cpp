@@ -181,6 +181,18 @@ inline size_t CountRepeats(const uint8_t *P, const uint8_t *End, uint8_t Value)
     return size_t(P - Start);
 }
 
+// Packs Code (Bits wide) after the AccBits pending bits of Acc, least significant bit first: the
+// eight bytes of the accumulator are stored at Chunk + Count and the completed ones kept.
+inline void PackCode(uint64_t &Acc, int &AccBits, int Bits, uint8_t *Chunk, int &Count, int Code)
+{
+    Acc |= uint64_t(Code) << AccBits;
+    AccBits += Bits;
+    StoreLittleEndian64(Chunk + Count, Acc);
+    Count += AccBits >> 3;
+    Acc >>= AccBits & ~7;
+    AccBits &= 7;
+}
+
 } // namespace
 
 void TLZWDictionary::Clear()
@@ -199,41 +211,19 @@ int TLZWEncoder::FlushChunk(int Count)
 
 void TLZWEncoder::Output(int Code)
 {
-    FBits |= uint64_t(Code) << FBitCount;
-    FBitCount += FBitsPerCode;
-    StoreLittleEndian64(FChunk + FChunkCount, FBits);
-    FChunkCount += FBitCount >> 3;
-    FBits >>= FBitCount & ~7;
-    FBitCount &= 7;
-    if (Code == FEOICode) {
-        if (FBitCount > 0)
-            FChunk[FChunkCount++] = uint8_t(FBits);
-        FBits = 0;
-        FBitCount = 0;
-        Writer().Write(FChunk, FChunkCount);
-        FChunkCount = 0;
-        return;
-    }
+    // Only the end code comes this way (from Compress, after DoCompress): it is packed after the
+    // codes DoCompress left in the chunk, and everything goes to the writer.
+    PackCode(FBits, FBitCount, FBitsPerCode, FChunk, FChunkCount, Code);
     if (FChunkCount >= ChunkSize)
         FChunkCount = FlushChunk(FChunkCount);
-    // The width changes after the code that needs it: the clear code is written in the old width.
-    if (FJustCleared) {
-        FBitsPerCode = FInitialBitsPerCode;
-        FMaxCode = (1 << FBitsPerCode) - 1;
-        FJustCleared = false;
-    } else if (FMaxCode < FNextCode) {
-        ++FBitsPerCode;
-        FMaxCode = FBitsPerCode == 12 ? 4096 : (1 << FBitsPerCode) - 1;
-    }
-}
-
-void TLZWEncoder::Clear()
-{
-    TGIFEncoder::Clear();
-    FDictionary.Clear();
-    for (std::vector<uint16_t> &Run : FRunCodes)
-        Run.clear();
-    FNextCode = FClearCode + 2;
+    if (Code != FEOICode)
+        return;
+    if (FBitCount > 0)
+        FChunk[FChunkCount++] = uint8_t(FBits);
+    FBits = 0;
+    FBitCount = 0;
+    Writer().Write(FChunk, FChunkCount);
+    FChunkCount = 0;
 }
 
 void TLZWEncoder::DoCompress()
@@ -256,15 +246,8 @@ void TLZWEncoder::DoCompress()
     uint8_t *const Chunk = FChunk;
     TLZWDictionary &Dictionary = FDictionary;
 
-    // Codes are packed least significant bit first through a 64-bit accumulator; every code
-    // stores eight bytes and keeps the ones it completed.
     const auto Put = [&](int Code) {
-        Acc |= uint64_t(Code) << AccBits;
-        AccBits += Bits;
-        StoreLittleEndian64(Chunk + Count, Acc);
-        Count += AccBits >> 3;
-        Acc >>= AccBits & ~7;
-        AccBits &= 7;
+        PackCode(Acc, AccBits, Bits, Chunk, Count, Code);
         if (Count >= ChunkSize)
             Count = FlushChunk(Count);
     };
@@ -354,8 +337,6 @@ void TLZWEncoder::DoCompress()
     FChunkCount = Count;
     FBitsPerCode = Bits;
     FMaxCode = MaxCode;
-    FNextCode = NextCode;
-    FJustCleared = false;
 }
 
 // ---- RLE ----------------------------------------------------------------------------------

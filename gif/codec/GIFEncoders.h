@@ -141,7 +141,6 @@ private:
 class TLZWEncoder : public TGIFEncoder {
 protected:
     void Output(int Code) override;
-    void Clear() override;
     void DoCompress() override;
 
 private:
@@ -151,7 +150,6 @@ private:
     // Hands the whole sub-blocks of the first Count bytes to the writer; answers the bytes kept.
     int FlushChunk(int Count);
 
-    int FNextCode = 0;
     uint64_t FBits = 0;
     int FBitCount = 0;
     int FChunkCount = 0;
