@@ -2,17 +2,18 @@
 // pipeline (first image whole, later images as transparent differences against it).
 #include "CliCommand.h"
 #include "EncodeBudget.h"
+#include "FrameFiles.h"
 #include "ProgressLine.h"
 #include "RenderLaunch.h"
 
 #include "gif/FramePipeline.h"
 #include "gif/GIFImage.h"
 
-#include "platform/graphics/Picture.h"
-
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <optional>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -36,6 +37,8 @@ struct TEncodeOptions {
     bool Rle = false;
     bool Optimize = false;
     int64_t MaxBytes = 0;
+    // Threads that read, reduce and compress frames; 1 does everything in order on one thread.
+    int Threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 64u));
 };
 
 template <size_t N>
@@ -93,6 +96,8 @@ bool ParseOption(const std::string &Name, const std::string &Value, TEncodeOptio
         O.Bits = int(*Number);
     else if (Name == "--max-bytes" && ParseByteBudget(Value) > 0)
         O.MaxBytes = ParseByteBudget(Value);
+    else if (Name == "--threads" && (Number = ParseNumber(Value, 1, 64)))
+        O.Threads = int(*Number);
     else {
         std::cerr << "plakora-cli encode: invalid value for " << Name << ": \"" << Value << "\"\n";
         return false;
@@ -109,7 +114,7 @@ bool ParseArguments(const std::vector<std::string> &Args, TEncodeOptions &O)
         else if (A == "--optimize")
             O.Optimize = true;
         else if (A == "-o" || A == "--delay" || A == "--delays" || A == "--reduction" || A == "--dither" || A == "--bits" ||
-                   A == "--max-bytes") {
+                   A == "--max-bytes" || A == "--threads") {
             if (I + 1 >= Args.size() || !ParseOption(A, Args[I + 1], O))
                 return false;
             ++I;
@@ -133,23 +138,6 @@ bool ParseArguments(const std::vector<std::string> &Args, TEncodeOptions &O)
     return true;
 }
 
-// Any format the picture system knows, by the file's extension; a GIF gives its first frame on
-// its logical screen.
-void LoadImage(const std::string &FileName, TBitmap &Bitmap)
-{
-    try {
-        TPicture Picture;
-        Picture.LoadFromFile(FileName);
-        Bitmap.Assign(Picture.Graphic());
-    } catch (const EFOpenError &) {
-        throw;
-    } catch (const Exception &E) {
-        throw EInvalidGraphic("Cannot read image \"" + FileName + "\": " + E.Message());
-    }
-    if (Bitmap.Empty())
-        throw EInvalidGraphic("Cannot read image \"" + FileName + "\": the image is empty");
-}
-
 int Encode(const std::vector<std::string> &Args)
 {
     TEncodeOptions O;
@@ -162,15 +150,22 @@ int Encode(const std::vector<std::string> &Args)
     TFramePipeline Pipeline(Gif);
     std::vector<TBudgetFrame> Frames; // kept for a budget
     TProgressLine Progress("encode", O.Images.size());
-    for (size_t I = 0; I < O.Images.size(); ++I) {
-        Progress.Show(I + 1);
-        TBitmap Image;
-        LoadImage(O.Images[I], Image);
-        if (O.MaxBytes > 0)
-            Frames.push_back(CaptureBudgetFrame(Image, O.Delays.empty() ? O.Delay : O.Delays[I]));
-        Pipeline.AddFrame(Image, O.Delays.empty() ? O.Delay : O.Delays[I]);
+    std::vector<int> Periods = O.Delays;
+    Periods.resize(O.Images.size(), O.Delay);
+    if (O.MaxBytes > 0) {
+        // A budget may encode the frames again with other settings, so each is kept as read.
+        TFrameReader Reader;
+        for (size_t I = 0; I < O.Images.size(); ++I) {
+            Progress.Show(I + 1);
+            TBitmap &Image = Reader.Load(O.Images[I]);
+            Frames.push_back(CaptureBudgetFrame(Image, Periods[I]));
+            Pipeline.AddFrame(Image, Periods[I]);
+        }
+    } else {
+        AddFrameFiles(Pipeline, O.Images, Periods, O.Threads, Progress);
     }
     Pipeline.Finish();
+    Gif.EncodeThreads = O.Threads;
     if (O.Rle)
         Gif.Compression = gcRLE;
     // Encoded in memory first; the output is replaced only by the complete file.
@@ -193,6 +188,6 @@ int Encode(const std::vector<std::string> &Args)
 
 PLAKORA_CLI_COMMAND("encode",
                     "[--delay MS | --delays A,B,...] [--reduction rmNAME] [--dither dmNAME] [--bits 3..8] [--rle] "
-                    "[--optimize] [--max-bytes N] IMAGE... -o OUT.gif",
+                    "[--optimize] [--max-bytes N] [--threads N] IMAGE... -o OUT.gif",
                     "encode image files as an animated GIF: the first whole, the rest as differences shown over it",
                     Encode);

@@ -25,8 +25,7 @@ int TextToForm(const std::vector<std::string> &Args)
     if (Files.size() != 2)
         return CliUsageError("text2form");
     try {
-        TMemoryStream Input;
-        Input.LoadFromFile(Files[0]);
+        TFileStream Input(Files[0], fmOpenRead);
         TMemoryStream Output;
         if (Resource)
             ObjectTextToResource(Input, Output, ResName);

@@ -6,16 +6,20 @@
 #include <cstring>
 #include <utility>
 
-TGIFSubImage *AddGifFrame(TGIFDocument &Gif, TBitmap &Image, bool Transparent, TDisposalMethod Disposal, int Period)
+namespace {
+
+// The frame AddGifFrame adds, not yet in the document; First gives it the loop extension.
+std::unique_ptr<TGIFSubImage> MakeGifFrame(TGIFDocument &Gif, TBitmap &Image, bool Transparent,
+                                           TDisposalMethod Disposal, int Period, bool First)
 {
-    const int Index = AddGraphicFrame(Gif, Image);
-    TGIFSubImage *S = Gif.Images().GetImage(Index);
-    if (Index == 0) {
-        auto *Loop = new TGIFAppExtNSLoop(S);
+    auto S = std::make_unique<TGIFSubImage>(&Gif);
+    AssignFrameGraphic(*S, Image);
+    if (First) {
+        auto *Loop = new TGIFAppExtNSLoop(S.get());
         Loop->Loops = 0;
         S->Extensions().Add(Loop);
     }
-    auto *GCE = new TGIFGraphicControlExtension(S);
+    auto *GCE = new TGIFGraphicControlExtension(S.get());
     S->Extensions().Add(GCE); // owned by the list before anything below can raise
     GCE->SetDelay(uint16_t(Period / 10));
     if (Transparent) {
@@ -24,6 +28,16 @@ TGIFSubImage *AddGifFrame(TGIFDocument &Gif, TBitmap &Image, bool Transparent, T
     }
     GCE->SetDisposal(Disposal);
     return S;
+}
+
+} // namespace
+
+TGIFSubImage *AddGifFrame(TGIFDocument &Gif, TBitmap &Image, bool Transparent, TDisposalMethod Disposal, int Period)
+{
+    std::unique_ptr<TGIFSubImage> S =
+        MakeGifFrame(Gif, Image, Transparent, Disposal, Period, Gif.Images().Count() == 0);
+    Gif.Add(S.get());
+    return S.release();
 }
 
 void MakeDifferenceImage(TBitmap &First, TBitmap &Image, TSameMask &Same)
@@ -65,11 +79,25 @@ namespace {
 // How often each index shows among the pixels that stay visible.
 std::vector<int64_t> VisibleUse(TGIFSubImage &S, const TSameMask &Same)
 {
-    std::vector<int64_t> Use(256, 0);
+    // Repeated pixels are counted in a spare 257th entry instead of being skipped by a branch;
+    // eight repeated pixels in a row, the usual case in a difference frame, are skipped at once.
+    std::vector<int64_t> Use(257, 0);
     const uint8_t *P = std::as_const(S).Data();
-    for (size_t I = 0; I < Same.size(); ++I)
-        if (!Same[I])
-            ++Use[P[I]];
+    const uint8_t *M = Same.data();
+    const size_t N = Same.size();
+    constexpr uint64_t AllSame = 0x0101010101010101ull;
+    size_t I = 0;
+    for (; I + 8 <= N; I += 8) {
+        uint64_t Word;
+        std::memcpy(&Word, M + I, 8);
+        if (Word == AllSame)
+            continue;
+        for (size_t J = I; J < I + 8; ++J)
+            ++Use[M[J] ? 256 : P[J]];
+    }
+    for (; I < N; ++I)
+        ++Use[M[I] ? 256 : P[I]];
+    Use.resize(256);
     return Use;
 }
 
@@ -136,12 +164,29 @@ void TFramePipeline::AddFrame(TBitmap &Image, int Period)
         FFirstImage->Assign(&Image);
         FFirstImage->SetPixelFormat(pf24bit);
         AddGifFrame(FGif, *FFirstImage, false, dmNoDisposal, Period);
+        ++FFrames;
     } else {
-        TSameMask Same;
-        MakeDifferenceImage(*FFirstImage, Image, Same);
-        TGIFSubImage *S = AddGifFrame(FGif, Image, true, dmPrevious, Period);
-        MakeRepeatsTransparent(*S, Same);
+        AppendFrame(MakeLaterFrame(Image, Period));
     }
+}
+
+std::unique_ptr<TGIFSubImage> TFramePipeline::MakeLaterFrame(TBitmap &Image, int Period) const
+{
+    if (Image.Empty())
+        throw GIFException(sEmptyImage);
+    // Kept per thread: a fresh mask per frame costs more in first touches of its memory than the
+    // work done with it.
+    thread_local TSameMask Same;
+    MakeDifferenceImage(*FFirstImage, Image, Same);
+    std::unique_ptr<TGIFSubImage> S = MakeGifFrame(FGif, Image, true, dmPrevious, Period, false);
+    MakeRepeatsTransparent(*S, Same);
+    return S;
+}
+
+void TFramePipeline::AppendFrame(std::unique_ptr<TGIFSubImage> Frame)
+{
+    FGif.Add(Frame.get());
+    Frame.release();
     ++FFrames;
 }
 

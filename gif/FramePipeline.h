@@ -39,6 +39,13 @@ public:
     // Adds the next frame (Period in milliseconds). A later frame's image becomes its difference
     // image; an empty image raises GIFException "Image is empty".
     void AddFrame(TBitmap &Image, int Period);
+    // AddFrame for a later frame in two steps: MakeLaterFrame builds the frame without adding it,
+    // AppendFrame adds it. Once the first frame is in, MakeLaterFrame may run on several threads
+    // at once (each with its own Image): it reads the first image and the document's settings and
+    // reserves pixel memory, nothing else of the document, as long as the document's Progress and
+    // FrameChanged handlers do not mind being called from those threads.
+    std::unique_ptr<TGIFSubImage> MakeLaterFrame(TBitmap &Image, int Period) const;
+    void AppendFrame(std::unique_ptr<TGIFSubImage> Frame);
     // Merges the colour tables into one global table and selects LZW: the document is ready to save.
     void Finish();
     int FrameCount() const { return FFrames; }

@@ -164,7 +164,11 @@ void AssignFrameBitmap(TGIFSubImage &Frame, const TBitmap &Source)
         Bitmap = TrueColor.get();
     }
 
-    Frame.NewImage();
+    // Reduced indexes become the frame's pixels as they are.
+    if (Indexed)
+        Frame.TakeImage(std::move(Indexed->Pixels));
+    else
+        Frame.NewImage();
     if (Document)
         Document->Progress(psStarting, 0, false, sProgressConverting);
     try {
@@ -173,12 +177,8 @@ void AssignFrameBitmap(TGIFSubImage &Frame, const TBitmap &Source)
         else if (IsPaletteBitmap(*Bitmap))
             Frame.ColorMap().ImportPalette(Bitmap->Palette());
         TColorCache Cache(Frame.ColorMap());
-        for (int Y = 0; Y < Frame.Height(); ++Y) {
-            if (Indexed)
-                std::memcpy(Frame.GetScanline(Y), Indexed->Pixels.data() + size_t(Y) * size_t(Frame.Width()),
-                            size_t(Frame.Width()));
-            else
-                ConvertRow(*Bitmap, Y, Cache, Frame.GetScanline(Y));
+        for (int Y = 0; !Indexed && Y < Frame.Height(); ++Y) {
+            ConvertRow(*Bitmap, Y, Cache, Frame.GetScanline(Y));
             if (Y % 32 == 0 && Document)
                 Document->Progress(psRunning, Y * 100 / Frame.Height(), false, sProgressConverting);
         }

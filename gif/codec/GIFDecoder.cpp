@@ -1,6 +1,9 @@
 #include "GIFDecoder.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 void TGIFDecoder::Decode(uint8_t *Pixels, int Width, int Height, bool Interlaced)
 {
@@ -20,7 +23,8 @@ void TGIFDecoder::Decode(uint8_t *Pixels, int Width, int Height, bool Interlaced
     if (Pixels && Width > 0 && Height > 0) {
         if (!Interlaced) {
             const int64_t Count = int64_t(Width) * Height;
-            FPixelsComplete = ReadPixels(Pixels, Count) == Count;
+            const int64_t Done = ReadLinearPixels(Pixels, Count);
+            FPixelsComplete = Done + ReadPixels(Pixels + Done, Count - Done) == Count;
         } else {
             static constexpr int PassStart[4] = {0, 4, 2, 1};
             static constexpr int PassStep[4] = {8, 8, 4, 2};
@@ -43,14 +47,18 @@ void TGIFDecoder::Decode(uint8_t *Pixels, int Width, int Height, bool Interlaced
 
 void TGIFDecoder::ResetTable()
 {
+    // Entries are only ever added at FNextSlot, so after the first reset only the slots below it
+    // can hold anything.
+    const int Used = FTableReset ? std::max(FNextSlot, FClearCode) : TableSize;
+    FTableReset = true;
     for (int I = 0; I < FClearCode; ++I) {
         FPrefix[I] = 0;
         FSuffix[I] = uint8_t(I);
         FLength[I] = 1;
     }
-    std::fill(FPrefix + FClearCode, FPrefix + TableSize, 0);
-    std::fill(FSuffix + FClearCode, FSuffix + TableSize, 0);
-    std::fill(FLength + FClearCode, FLength + TableSize, 0);
+    std::fill(FPrefix + FClearCode, FPrefix + Used, 0);
+    std::fill(FSuffix + FClearCode, FSuffix + Used, 0);
+    std::fill(FLength + FClearCode, FLength + Used, 0);
     FCodeSize = FInitialCodeSize + 1;
     FTableLimit = 2 * FClearCode;
     FNextSlot = FClearCode + 2;
@@ -88,6 +96,11 @@ inline int TGIFDecoder::NextString(uint8_t *Target, int64_t Room)
     } else {
         Code = NextCode();
     }
+    return TakeCode(Code, Target, Room);
+}
+
+inline int TGIFDecoder::TakeCode(int Code, uint8_t *Target, int64_t Room)
+{
     if (Code < 0)
         return Code;
     if (Code == FClearCode)
@@ -120,6 +133,183 @@ inline int TGIFDecoder::NextString(uint8_t *Target, int64_t Room)
     }
     FPrevCode = Code;
     return Written;
+}
+
+namespace {
+
+// Copies Length (at least 1) bytes from Source to Target, which starts at or after Source +
+// Length, in a few whole-word moves that write nothing past Target + Length (bytes the data
+// does not reach keep their value).
+inline void CopyString(uint8_t *Target, const uint8_t *Source, int Length)
+{
+    if (Length >= 16) {
+        // Every block reads bytes before Target, which the blocks written before cannot change;
+        // the last block ends exactly at the end of the string.
+        uint8_t Block[16];
+        for (int Done = 0; Done + 16 < Length; Done += 16) {
+            std::memcpy(Block, Source + Done, 16);
+            std::memcpy(Target + Done, Block, 16);
+        }
+        std::memcpy(Block, Source + Length - 16, 16);
+        std::memcpy(Target + Length - 16, Block, 16);
+    } else if (Length >= 8) {
+        uint64_t Head, Tail;
+        std::memcpy(&Head, Source, 8);
+        std::memcpy(&Tail, Source + Length - 8, 8);
+        std::memcpy(Target, &Head, 8);
+        std::memcpy(Target + Length - 8, &Tail, 8);
+    } else if (Length >= 4) {
+        uint32_t Head, Tail;
+        std::memcpy(&Head, Source, 4);
+        std::memcpy(&Tail, Source + Length - 4, 4);
+        std::memcpy(Target, &Head, 4);
+        std::memcpy(Target + Length - 4, &Tail, 4);
+    } else if (Length >= 2) {
+        uint16_t Head, Tail;
+        std::memcpy(&Head, Source, 2);
+        std::memcpy(&Tail, Source + Length - 2, 2);
+        std::memcpy(Target, &Head, 2);
+        std::memcpy(Target + Length - 2, &Tail, 2);
+    } else {
+        *Target = *Source;
+    }
+}
+
+} // namespace
+
+int64_t TGIFDecoder::ReadLinearPixels(uint8_t *Target, int64_t Count)
+{
+    // The target is one run of bytes, so the string of every entry is already in it: the previous
+    // string followed by the first byte of the one after it. An entry is kept as the place and
+    // length of that string, and decoding a code copies it. The tables of the general decoder are
+    // kept as well, so that it can take over at any code.
+    // Offsets are 32-bit; larger frames take the general path.
+    if (Count <= 0 || Count > int64_t(UINT32_MAX) || !FFreshStart)
+        return 0;
+    uint64_t Bits = FBits;
+    int BitCount = FBitCount;
+    int CodeSize = 0;
+    int NextSlot = 0;
+    int TableLimit = 0;
+    int Prev = 0;
+    int64_t PrevStart = 0;
+    int64_t Pos = 0;
+    const int ClearCode = FClearCode;
+    const int EndCode = FEndCode;
+
+    const auto Save = [&] {
+        FBits = Bits;
+        FBitCount = BitCount;
+        FCodeSize = CodeSize;
+        FNextSlot = NextSlot;
+        FTableLimit = TableLimit;
+        FPrevCode = Prev;
+    };
+    const auto Load = [&] {
+        Bits = FBits;
+        BitCount = FBitCount;
+        CodeSize = FCodeSize;
+        NextSlot = FNextSlot;
+        TableLimit = FTableLimit;
+        Prev = FPrevCode;
+    };
+    // A clear code (or the start): the general decoder resets the tables and reads the first
+    // code, which it leaves on its stack.
+    const auto Restart = [&]() -> bool {
+        Save();
+        const int First = AfterClear();
+        Load();
+        if (First < 0)
+            return false;
+        FStackTop = 0;
+        Target[Pos] = uint8_t(FFirstCode);
+        PrevStart = Pos++;
+        return true;
+    };
+
+    FFreshStart = false;
+    CodeSize = FCodeSize;
+    if (!Restart())
+        return Pos;
+    while (Pos < Count) {
+        // The next code: whole bytes of the sub-block are taken eight at a time where they can be.
+        if (BitCount < CodeSize) {
+            if (FBlockSize - FBlockPos >= 8) {
+                uint64_t Word = 0;
+                if constexpr (std::endian::native == std::endian::little) {
+                    std::memcpy(&Word, FBlock + FBlockPos, 8);
+                } else {
+                    for (int I = 7; I >= 0; --I)
+                        Word = (Word << 8) | FBlock[FBlockPos + I];
+                }
+                const int Take = (63 - BitCount) >> 3;
+                Bits |= (Word << BitCount) & ((uint64_t(1) << (BitCount + 8 * Take)) - 1);
+                FBlockPos += Take;
+                BitCount += 8 * Take;
+            } else {
+                Save();
+                const bool Got = Refill();
+                Load();
+                if (!Got)
+                    break;
+            }
+        }
+        const int Code = int(Bits & ((1u << CodeSize) - 1));
+        Bits >>= CodeSize;
+        BitCount -= CodeSize;
+
+        if (Code == ClearCode) {
+            if (!Restart())
+                break;
+            continue;
+        }
+        if (Code == EndCode) {
+            FFinished = true;
+            break;
+        }
+        const int64_t Room = Count - Pos;
+        int Length;
+        uint8_t FirstByte;
+        if (Code < ClearCode) {
+            Length = 1;
+            FirstByte = uint8_t(Code);
+            Target[Pos] = FirstByte;
+        } else if (Code < NextSlot && FLength[Code] != 0 && FLength[Code] <= Room) {
+            Length = FLength[Code];
+            const uint8_t *Source = Target + FOffset[Code];
+            FirstByte = *Source;
+            CopyString(Target + Pos, Source, Length);
+        } else if (Code == NextSlot && FLength[Prev] + 1 <= Room) {
+            // The string being defined: the previous one and its own first byte.
+            Length = FLength[Prev] + 1;
+            const uint8_t *Source = Target + PrevStart;
+            FirstByte = *Source;
+            CopyString(Target + Pos, Source, Length - 1);
+            Target[Pos + Length - 1] = FirstByte;
+        } else {
+            // Damage or a string past the end: the general decoder takes this code and the rest.
+            Save();
+            const int Written = TakeCode(Code, Target + Pos, Room);
+            return Pos + std::max(Written, 0);
+        }
+        FFirstCode = FirstByte;
+        if (NextSlot < TableSize) {
+            FPrefix[NextSlot] = uint16_t(Prev);
+            FSuffix[NextSlot] = FirstByte;
+            FLength[NextSlot] = uint16_t(FLength[Prev] + 1);
+            FOffset[NextSlot] = uint32_t(PrevStart);
+            ++NextSlot;
+            if (NextSlot >= TableLimit && TableLimit < TableSize) {
+                TableLimit *= 2;
+                ++CodeSize;
+            }
+        }
+        Prev = Code;
+        PrevStart = Pos;
+        Pos += Length;
+    }
+    Save();
+    return Pos;
 }
 
 int64_t TGIFDecoder::ReadPixels(uint8_t *Target, int64_t Count)

@@ -25,11 +25,18 @@ private:
     static constexpr int TableSize = 4096;
 
     void ResetTable();
+    // Decodes from the first code into the contiguous Target of Count pixels while the data is
+    // sound: a string is copied from where it was written before. Hands over to ReadPixels at the
+    // first code it does not take (damage, or a string longer than the room left); answers the
+    // pixels stored.
+    int64_t ReadLinearPixels(uint8_t *Target, int64_t Count);
     // Stores up to Count pixels; answers how many were stored (fewer when the data ended).
     int64_t ReadPixels(uint8_t *Target, int64_t Count);
     // Decodes the next code's string: into Target when it fits into Room bytes (answers its length),
     // otherwise onto the stack (answers 0); negative at the end of the data.
     int NextString(uint8_t *Target, int64_t Room);
+    // The same for a code already read.
+    int TakeCode(int Code, uint8_t *Target, int64_t Room);
     int WriteString(int Code, int Length, uint8_t *Target);
     int PushString(int Code);
     int AfterClear();
@@ -72,9 +79,13 @@ private:
     int FBlockPos = 0;
 
     int FStackTop = 0;
+    // Whether the tables past the roots still hold entries of an earlier clear only below FNextSlot.
+    bool FTableReset = false;
     uint16_t FPrefix[TableSize];
     uint8_t FSuffix[TableSize];
     // String length of each entry; 0 while its chain is not fully defined.
     uint16_t FLength[TableSize];
+    // Where the string of each entry starts in the target (linear decoding only).
+    uint32_t FOffset[TableSize];
     uint8_t FStack[2 * TableSize];
 };

@@ -224,6 +224,20 @@ void TGIFSubImage::NewImage()
     }
 }
 
+void TGIFSubImage::TakeImage(std::vector<uint8_t> &&Pixels)
+{
+    const int64_t Size = int64_t(Width()) * Height();
+    if (int64_t(Pixels.size()) != Size)
+        throw GIFException(sBadDimension);
+    FreeImage();
+    Changed();
+    if (Size == 0)
+        return;
+    if (FImage)
+        FImage->ReservePixelMemory(0, Size);
+    FData = std::move(Pixels);
+}
+
 void TGIFSubImage::FreeImage()
 {
     Changed();
@@ -459,8 +473,11 @@ void TGIFDocument::SetReductionBits(int Value)
 
 void TGIFDocument::ReservePixelMemory(int64_t OldBytes, int64_t NewBytes)
 {
-    const int64_t Total = FPixelMemory - OldBytes + NewBytes;
-    if (NewBytes > OldBytes && Total > PixelMemoryLimit)
-        throw GIFException(sPixelMemoryLimit);
-    FPixelMemory = std::max<int64_t>(Total, 0);
+    int64_t Held = FPixelMemory.load();
+    int64_t Total;
+    do {
+        Total = Held - OldBytes + NewBytes;
+        if (NewBytes > OldBytes && Total > PixelMemoryLimit)
+            throw GIFException(sPixelMemoryLimit);
+    } while (!FPixelMemory.compare_exchange_weak(Held, std::max<int64_t>(Total, 0)));
 }

@@ -11,6 +11,7 @@
 
 #include "platform/core/ControlsTypes.h"
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -80,6 +81,9 @@ public:
     // writable accessors count as a change of the frame's picture (Changed), since the caller may
     // change pixels through them.
     void NewImage();
+    // NewImage and filling in one: Pixels (Width x Height indexes) become the pixel memory
+    // without a copy. Raises GIFException "Invalid image dimensions" for another size.
+    void TakeImage(std::vector<uint8_t> &&Pixels);
     void FreeImage();
     void NeedImage();
     uint8_t *Data();
@@ -107,7 +111,8 @@ public:
     void Prepare();
     void SaveToStream(TStream &Stream) override;
     // DocumentBits: the document's BitsPerPixel, the code size of a frame without its own table.
-    void SaveToStream(TStream &Stream, int DocumentBits);
+    // Encoded: the frame's image data as Compress wrote it after Prepare, or null to compress now.
+    void SaveToStream(TStream &Stream, int DocumentBits, const TMemoryStream *Encoded = nullptr);
     // Writes the image data (minimum code size, sub-blocks, terminator) with the document's
     // compression.
     void Compress(TStream &Stream);
@@ -225,6 +230,9 @@ public:
     TColorReduction ColorReduction = GIFImageDefaultColorReduction;
     TDitherMode DitherMode = GIFImageDefaultDitherMode;
     TGIFCompression Compression = GIFImageDefaultCompression;
+    // Threads that compress the frames' image data while saving; the bytes written are the same
+    // for any number.
+    int EncodeThreads = 1;
     // Most bytes of pixel memory the frames of this document may hold together.
     int64_t PixelMemoryLimit = GIFImageDefaultPixelMemoryLimit;
     TGIFWarning OnWarning;
@@ -238,7 +246,8 @@ private:
     TGIFImageList FImages;
     TGIFHeader FHeader;
     int FReductionBits = GIFImageDefaultColorReductionBits;
-    int64_t FPixelMemory = 0;
+    // Frames may be built on several threads at once (see TFramePipeline::MakeLaterFrame).
+    std::atomic<int64_t> FPixelMemory = 0;
 };
 
 inline uint8_t *TGIFSubImage::Data()

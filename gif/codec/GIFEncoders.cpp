@@ -1,6 +1,7 @@
 #include "GIFEncoders.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -146,80 +147,179 @@ bool TGIFEncoder::NextRow()
 
 // ---- LZW ----------------------------------------------------------------------------------
 
+namespace {
+
+// Stores the eight bytes of Value at Target, least significant first.
+inline void StoreLittleEndian64(uint8_t *Target, uint64_t Value)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(Target, &Value, 8);
+    } else {
+        for (int I = 0; I < 8; ++I)
+            Target[I] = uint8_t(Value >> (8 * I));
+    }
+}
+
+// How many bytes from P on (at most End - P) equal Value, eight at a time.
+inline size_t CountRepeats(const uint8_t *P, const uint8_t *End, uint8_t Value)
+{
+    const uint8_t *Start = P;
+    const uint64_t Pattern = uint64_t(Value) * 0x0101010101010101ull;
+    while (End - P >= 8) {
+        uint64_t Word;
+        std::memcpy(&Word, P, 8);
+        const uint64_t Differ = Word ^ Pattern;
+        if (Differ != 0) {
+            if constexpr (std::endian::native == std::endian::little)
+                return size_t(P - Start) + size_t(std::countr_zero(Differ) / 8);
+            break;
+        }
+        P += 8;
+    }
+    while (P < End && *P == Value)
+        ++P;
+    return size_t(P - Start);
+}
+
+// Packs Code (Bits wide) after the AccBits pending bits of Acc, least significant bit first: the
+// eight bytes of the accumulator are stored at Chunk + Count and the completed ones kept.
+inline void PackCode(uint64_t &Acc, int &AccBits, int Bits, uint8_t *Chunk, int &Count, int Code)
+{
+    Acc |= uint64_t(Code) << AccBits;
+    AccBits += Bits;
+    StoreLittleEndian64(Chunk + Count, Acc);
+    Count += AccBits >> 3;
+    Acc >>= AccBits & ~7;
+    AccBits &= 7;
+}
+
+} // namespace
+
 void TLZWDictionary::Clear()
 {
     std::memset(FTable, 0xFF, sizeof FTable);
 }
 
-void TLZWEncoder::Output(int Code)
+int TLZWEncoder::FlushChunk(int Count)
 {
-    TGIFEncoder::Output(Code);
-    // The width changes after the code that needs it: the clear code is written in the old width.
-    if (FJustCleared) {
-        FBitsPerCode = FInitialBitsPerCode;
-        FMaxCode = (1 << FBitsPerCode) - 1;
-        FJustCleared = false;
-    } else if (FMaxCode < FNextCode) {
-        ++FBitsPerCode;
-        FMaxCode = FBitsPerCode == 12 ? 4096 : (1 << FBitsPerCode) - 1;
-    }
+    // Whole sub-blocks go to the writer; the rest moves to the front.
+    const int Whole = Count / 255 * 255;
+    Writer().Write(FChunk, Whole);
+    std::memmove(FChunk, FChunk + Whole, size_t(Count - Whole));
+    return Count - Whole;
 }
 
-void TLZWEncoder::Clear()
+void TLZWEncoder::Output(int Code)
 {
-    TGIFEncoder::Clear();
-    FDictionary.Clear();
-    for (std::vector<uint16_t> &Run : FRunCodes)
-        Run.clear();
-    FNextCode = FClearCode + 2;
+    // Only the end code comes this way (from Compress, after DoCompress): it is packed after the
+    // codes DoCompress left in the chunk, and everything goes to the writer.
+    PackCode(FBits, FBitCount, FBitsPerCode, FChunk, FChunkCount, Code);
+    if (FChunkCount >= ChunkSize)
+        FChunkCount = FlushChunk(FChunkCount);
+    if (Code != FEOICode)
+        return;
+    if (FBitCount > 0)
+        FChunk[FChunkCount++] = uint8_t(FBits);
+    FBits = 0;
+    FBitCount = 0;
+    Writer().Write(FChunk, FChunkCount);
+    FChunkCount = 0;
 }
 
 void TLZWEncoder::DoCompress()
 {
-    // Row by row with local pointers, and qualified calls: the hot loop needs no virtual dispatch.
+    // The whole loop works on locals: the code packer, the code width and the next code live in
+    // registers, and stores of packed bytes cannot make the compiler reload them.
     // While the prefix is a run of one value (RunLength copies of RunPixel) and that value comes
     // again, the run table answers instead of the hash. A run string only ever follows a prefix
     // that is a run of the same value, so run strings live in the run table alone; the codes and
     // the output are the same as with hashing everything.
-    TLZWEncoder::Clear();
     const int MaxColor = FMaxColor;
+    const int ClearCode = FClearCode;
+    const int InitialBits = FInitialBitsPerCode;
+    int Bits = FBitsPerCode;
+    int MaxCode = FMaxCode;
+    int NextCode = ClearCode + 2;
+    uint64_t Acc = FBits;
+    int AccBits = FBitCount;
+    int Count = FChunkCount;
+    uint8_t *const Chunk = FChunk;
+    TLZWDictionary &Dictionary = FDictionary;
+
+    const auto Put = [&](int Code) {
+        PackCode(Acc, AccBits, Bits, Chunk, Count, Code);
+        if (Count >= ChunkSize)
+            Count = FlushChunk(Count);
+    };
+    // A code of the data; the width grows once the next code to assign needs another bit.
+    const auto Emit = [&](int Code) {
+        Put(Code);
+        if (MaxCode < NextCode) {
+            ++Bits;
+            MaxCode = Bits == 12 ? 4096 : (1 << Bits) - 1;
+        }
+    };
+    // The clear code, in the width before it; the dictionary starts again.
+    const auto Restart = [&] {
+        Put(ClearCode);
+        Bits = InitialBits;
+        MaxCode = (1 << Bits) - 1;
+        Dictionary.Clear();
+        for (std::vector<uint16_t> &Run : FRunCodes)
+            Run.clear();
+        NextCode = ClearCode + 2;
+    };
+    // Every pixel of a row is checked against the table before the row is encoded.
+    const auto CheckRow = [MaxColor](const uint8_t *Row, int Width) {
+        if (MaxColor >= 256)
+            return;
+        int Highest = 0;
+        for (int X = 0; X < Width; ++X)
+            Highest = std::max<int>(Highest, Row[X]);
+        if (Highest >= MaxColor)
+            throw GIFException(sInvalidColor);
+    };
+
+    Restart();
     const uint8_t *Row = RowStart();
-    int Prefix = TakePixel();
+    CheckRow(Row, RowWidth());
+    int Prefix = *Row;
     int RunPixel = Prefix;
     size_t RunLength = 1;
     const uint8_t *Pixel = Row + 1;
-    do {
+    for (;;) {
         for (const uint8_t *End = Row + RowWidth(); Pixel < End; ++Pixel) {
             const int Value = *Pixel;
-            if (Value >= MaxColor)
-                throw GIFException(sInvalidColor);
             const uint32_t Key = (uint32_t(Prefix) << 8) | uint32_t(Value);
-            int Slot = 0;
+            uint32_t Slot = 0;
             if (Value == RunPixel) {
-                std::vector<uint16_t> &Run = FRunCodes[size_t(Value)];
+                const std::vector<uint16_t> &Run = FRunCodes[size_t(Value)];
                 if (RunLength - 1 < Run.size()) {
-                    Prefix = Run[RunLength - 1];
-                    ++RunLength;
+                    // As many pixels of the run as the run table holds strings for, at once.
+                    const size_t Take = std::min(CountRepeats(Pixel, End, uint8_t(Value)), Run.size() - (RunLength - 1));
+                    Prefix = Run[RunLength - 1 + Take - 1];
+                    RunLength += Take;
+                    Pixel += Take - 1;
                     continue;
                 }
             } else {
-                const int Code = FDictionary.Find(Key, Slot);
+                const int Code = Dictionary.Find(Key, Slot);
                 if (Code >= 0) {
                     Prefix = Code;
                     RunPixel = -1;
                     continue;
                 }
             }
-            TLZWEncoder::Output(Prefix);
+            Emit(Prefix);
             // The dictionary holds codes up to 4094; instead of assigning 4095 the encoder clears.
-            if (FNextCode > 4094) {
-                TLZWEncoder::Clear();
+            if (NextCode > 4094) {
+                Restart();
             } else {
                 if (Value == RunPixel)
-                    FRunCodes[size_t(Value)].push_back(uint16_t(FNextCode));
+                    FRunCodes[size_t(Value)].push_back(uint16_t(NextCode));
                 else
-                    FDictionary.Store(Slot, Key, FNextCode);
-                ++FNextCode;
+                    Dictionary.Store(Slot, Key, NextCode);
+                ++NextCode;
             }
             Prefix = Value;
             RunPixel = Value;
@@ -228,9 +328,15 @@ void TLZWEncoder::DoCompress()
         if (!NextRow())
             break;
         Row = RowStart();
+        CheckRow(Row, RowWidth());
         Pixel = Row;
-    } while (true);
-    TLZWEncoder::Output(Prefix);
+    }
+    Emit(Prefix);
+    FBits = Acc;
+    FBitCount = AccBits;
+    FChunkCount = Count;
+    FBitsPerCode = Bits;
+    FMaxCode = MaxCode;
 }
 
 // ---- RLE ----------------------------------------------------------------------------------

@@ -70,6 +70,7 @@ protected:
     // Moves to the start of the next row in sending order (top to bottom, or the interlace
     // passes); false after the last one.
     bool NextRow();
+    TGIFWriter &Writer() { return *FWriter; }
     // The row the position is in, and the frame's width.
     const uint8_t *RowStart() const { return FPixel; }
     int RowWidth() const { return FWidth; }
@@ -106,56 +107,53 @@ private:
     int FPass = 0;
 };
 
-// The LZW dictionary: 8009 (a prime) slots of (key shl 12) or code, key = (prefix shl 8) or pixel.
+// The LZW dictionary for keys (prefix shl 8) or pixel: 8192 slots of (key shl 12) or code, found
+// by a multiplicative hash and linear probing. It never holds more than 4096 - 258 entries, so at
+// least half the slots stay empty and misses end after one or two probes.
 class TLZWDictionary {
 public:
-    static constexpr int Size = 8009;
+    static constexpr int SizeBits = 13;
+    static constexpr uint32_t Mask = (1u << SizeBits) - 1;
     void Clear();
     // The code stored for Key, or -1; Slot then names the empty slot where Key belongs.
-    int Find(uint32_t Key, int &Slot) const
+    int Find(uint32_t Key, uint32_t &Slot) const
     {
         Slot = FirstSlot(Key);
-        // Double hashing with a step fixed per key: the probe visits every slot, so it ends.
-        const int Step = Slot == 0 ? 1 : Size - Slot;
         for (;;) {
             // An empty slot holds the key 0xFFFFF, which no prefix below 4095 forms.
             const uint32_t Entry = FTable[Slot];
             if ((Entry >> 12) == Key)
                 return int(Entry & 0xFFF);
-            if (IsEmpty(Entry))
+            if (Entry == Empty)
                 return -1;
-            Slot -= Step;
-            if (Slot < 0)
-                Slot += Size;
+            Slot = (Slot + 1) & Mask;
         }
     }
-    void Store(int Slot, uint32_t Key, int Code) { FTable[Slot] = (Key << 12) | uint32_t(Code & 0xFFF); }
-    int Lookup(uint32_t Key) const
-    {
-        int Slot;
-        return Find(Key, Slot);
-    }
-    void Insert(uint32_t Key, int Code)
-    {
-        int Slot;
-        if (Find(Key, Slot) < 0)
-            Store(Slot, Key, Code);
-    }
+    void Store(uint32_t Slot, uint32_t Key, int Code) { FTable[Slot] = (Key << 12) | uint32_t(Code & 0xFFF); }
 
 private:
-    static int FirstSlot(uint32_t Key) { return int(((Key >> 4) ^ Key) % Size); }
-    static bool IsEmpty(uint32_t Entry) { return (Entry & 0xFFFFF000u) == 0xFFFFF000u; }
-    uint32_t FTable[Size];
+    static constexpr uint32_t Empty = 0xFFFFFFFFu;
+    // Fibonacci hashing: the top bits of the product depend on every bit of the key.
+    static uint32_t FirstSlot(uint32_t Key) { return (Key * 0x9E3779B1u) >> (32 - SizeBits); }
+    uint32_t FTable[1u << SizeBits];
 };
 
 class TLZWEncoder : public TGIFEncoder {
 protected:
     void Output(int Code) override;
-    void Clear() override;
     void DoCompress() override;
 
 private:
-    int FNextCode = 0;
+    // Packed codes wait here until whole sub-blocks can be handed to the writer; the slack lets a
+    // code be stored as one 64-bit write.
+    static constexpr int ChunkSize = 255 * 16;
+    // Hands the whole sub-blocks of the first Count bytes to the writer; answers the bytes kept.
+    int FlushChunk(int Count);
+
+    uint64_t FBits = 0;
+    int FBitCount = 0;
+    int FChunkCount = 0;
+    uint8_t FChunk[ChunkSize + 16];
     TLZWDictionary FDictionary;
     // Codes of the runs p p, p p p, ... of each pixel value p since the last clear, in the order
     // the dictionary gained them: inside a run the next string is found without hashing.

@@ -1,6 +1,10 @@
 // Writing a document as a GIF stream: header, frames with their extensions, trailer.
 #include "GIFEncoders.h"
 #include "GIFDocument.h"
+#include "ParallelFor.h"
+
+#include <memory>
+#include <vector>
 
 void TGIFHeader::Prepare()
 {
@@ -47,7 +51,7 @@ void TGIFSubImage::SaveToStream(TStream &Stream)
     SaveToStream(Stream, FImage ? FImage->BitsPerPixel() : 8);
 }
 
-void TGIFSubImage::SaveToStream(TStream &Stream, int DocumentBits)
+void TGIFSubImage::SaveToStream(TStream &Stream, int DocumentBits, const TMemoryStream *Encoded)
 {
     FExtensions.SaveToStream(Stream);
     if (Empty())
@@ -59,7 +63,10 @@ void TGIFSubImage::SaveToStream(TStream &Stream, int DocumentBits)
                                uint8_t(D.Height >> 8), D.PackedFields};
     Stream.WriteBuffer(Bytes, 10);
     FColorMap.SaveToStream(Stream);
-    Compress(Stream, DocumentBits);
+    if (Encoded)
+        Stream.WriteBuffer(Encoded->Bytes().data(), int64_t(Encoded->Bytes().size()));
+    else
+        Compress(Stream, DocumentBits);
 }
 
 void TGIFSubImage::Compress(TStream &Stream)
@@ -89,8 +96,22 @@ void TGIFImageList::SaveToStream(TStream &Stream)
     const int N = Count();
     // The document's bits per pixel look at every frame: asked once, not once per frame.
     const int DocumentBits = FImage ? FImage->BitsPerPixel() : 8;
+    // With several threads the frames' image data is compressed first, each frame on its own,
+    // then everything is written in order.
+    const int Threads = FImage ? std::min(FImage->EncodeThreads, N) : 1;
+    std::vector<std::unique_ptr<TMemoryStream>> Encoded(size_t(Threads > 1 ? N : 0));
+    if (Threads > 1)
+        ParallelFor(N, Threads, [&](int I, int) {
+            TGIFSubImage *S = GetImage(I);
+            if (S->Empty())
+                return;
+            auto Data = std::make_unique<TMemoryStream>();
+            S->Prepare();
+            S->Compress(*Data, DocumentBits);
+            Encoded[size_t(I)] = std::move(Data);
+        });
     for (int I = 0; I < N; ++I) {
-        GetImage(I)->SaveToStream(Stream, DocumentBits);
+        GetImage(I)->SaveToStream(Stream, DocumentBits, Threads > 1 ? Encoded[size_t(I)].get() : nullptr);
         if (FImage)
             FImage->Progress(psRunning, (I + 1) * 100 / N, false, sProgressSaving);
     }

@@ -459,7 +459,7 @@ void TBinaryObjectWriter::WriteInteger(int64_t Value)
     }
 }
 
-void TBinaryObjectWriter::WriteString(const String &Value)
+void TBinaryObjectWriter::WriteString(std::string_view Value)
 {
     if (Value.size() <= 255) {
         WriteValue(vaString);

@@ -90,7 +90,7 @@ public:
 
     void WriteInteger(int64_t Value);              // vaInt8/16/32/64, the smallest that holds it
     void WriteBoolean(bool Value) { WriteValue(Value ? vaTrue : vaFalse); }
-    void WriteString(const String &Value);         // vaString up to 255 bytes, else vaLString
+    void WriteString(std::string_view Value);      // vaString up to 255 bytes, else vaLString
     void WriteWideString(const std::u16string &Value);
     void WriteUTF8String(const String &Value);
     void WriteIdent(const String &Ident);          // False/True/nil/Null get their own tags

@@ -10,13 +10,76 @@ namespace {
 
 enum TTokenKind { tkEnd, tkSymbol, tkInteger, tkFloat, tkString, tkChar };
 
+// The value of a string token or of strings joined with '+'. Characters are kept as bytes until
+// one needs more than a byte; a single quoted piece without doubled quotes is only a view of the
+// text, so a long string is not copied on its way to the binary form.
+struct TStringValue {
+    std::string_view Plain; // the characters while Viewed
+    bool Viewed = false;
+    String Bytes;           // the characters while neither Viewed nor Wide
+    std::u16string Units;   // the characters once Wide
+    bool Wide = false;
+
+    // Copies a viewed value into Bytes, for appending.
+    void Own()
+    {
+        if (Viewed) {
+            Bytes.assign(Plain);
+            Viewed = false;
+        }
+    }
+    void AppendBytes(std::string_view Text)
+    {
+        Own();
+        if (!Wide) {
+            Bytes.append(Text);
+            return;
+        }
+        for (char C : Text)
+            Units += char16_t((unsigned char)C);
+    }
+    // From bytes to units, each byte one unit.
+    void Widen()
+    {
+        Own();
+        if (Wide)
+            return;
+        Units.clear();
+        for (char C : Bytes)
+            Units += char16_t((unsigned char)C);
+        String().swap(Bytes);
+        Wide = true;
+    }
+    void AppendUnit(char16_t U)
+    {
+        if (U > 255)
+            Widen();
+        if (Wide) {
+            Units += U;
+        } else {
+            Own();
+            Bytes += char(U);
+        }
+    }
+    void Append(const TStringValue &Other)
+    {
+        if (Other.Wide) {
+            Widen();
+            Units += Other.Units;
+        } else {
+            AppendBytes(Other.Narrow());
+        }
+    }
+    std::string_view Narrow() const { return Viewed ? Plain : std::string_view(Bytes); }
+};
+
 struct TToken {
     TTokenKind Kind = tkEnd;
     String Text;            // symbol name or the character
     int64_t Integer = 0;
     long double Float = 0;
     char FloatSuffix = 0;   // 's', 'c', 'd' or 0
-    std::u16string Units;   // string value
+    TStringValue Value;     // string value
     int Line = 1;
 };
 
@@ -26,6 +89,8 @@ public:
     explicit TLexer(const String &Text) : FText(Text) { Next(); }
 
     const TToken &Token() const { return FToken; }
+    // The value of the current string token, to be moved out before Next.
+    TStringValue &StringValue() { return FToken.Value; }
     [[noreturn]] void Error(const String &Message) const { ErrorAt(FToken.Line, Message); }
     [[noreturn]] void ErrorAt(int Line, const String &Message) const
     {
@@ -180,6 +245,7 @@ void TLexer::ReadNumber()
 void TLexer::ReadString()
 {
     FToken.Kind = tkString;
+    bool First = true;
     while (Peek() == '\'' || Peek() == '#') {
         if (Peek() == '#') {
             ++FPos;
@@ -195,20 +261,33 @@ void TLexer::ReadString()
             }
             if (Code < 0 || Code > 0xFFFF)
                 Error("invalid character code #" + FText.substr(Start, FPos - Start));
-            FToken.Units += char16_t(Code);
+            FToken.Value.AppendUnit(char16_t(Code));
+            First = false;
             continue;
         }
-        for (++FPos;; ++FPos) {
-            if (AtEnd() || Peek() == '\n' || Peek() == '\r')
-                Error("unterminated string");
-            if (Peek() == '\'') {
-                if (Peek(1) != '\'')
-                    break;
-                ++FPos;
-            }
-            FToken.Units += char16_t((unsigned char)Peek());
-        }
+        // A quoted piece: runs of characters up to a quote, where a doubled quote stands for one.
         ++FPos;
+        for (;;) {
+            const size_t Start = FPos;
+            while (!AtEnd() && Peek() != '\'' && Peek() != '\n' && Peek() != '\r')
+                ++FPos;
+            if (AtEnd() || Peek() != '\'')
+                Error("unterminated string");
+            const std::string_view Run(FText.data() + Start, FPos - Start);
+            const bool Closing = Peek(1) != '\'';
+            if (Closing && First) {
+                FToken.Value.Plain = Run;
+                FToken.Value.Viewed = true;
+            } else {
+                FToken.Value.AppendBytes(Run);
+                if (!Closing)
+                    FToken.Value.AppendBytes("'");
+            }
+            First = false;
+            FPos += Closing ? 1 : 2;
+            if (Closing)
+                break;
+        }
     }
 }
 
@@ -368,24 +447,18 @@ private:
     // 'abc' + 'def': one string; single bytes unless a character needs more.
     void ParseString()
     {
-        std::u16string Units = FLex.Token().Units;
+        TStringValue Value = std::move(FLex.StringValue());
         FLex.Next();
         while (FLex.IsChar('+')) {
             FLex.Next();
             if (FLex.Token().Kind != tkString)
                 FLex.Expected("string");
-            Units += FLex.Token().Units;
+            Value.Append(FLex.Token().Value);
             FLex.Next();
         }
-        bool Wide = false;
-        for (char16_t U : Units)
-            Wide = Wide || U > 255;
-        if (Wide)
-            return FWriter.WriteWideString(Units);
-        String Bytes;
-        for (char16_t U : Units)
-            Bytes += char(U);
-        FWriter.WriteString(Bytes);
+        if (Value.Wide)
+            return FWriter.WriteWideString(Value.Units);
+        FWriter.WriteString(Value.Narrow());
     }
 
     void ParseSet()
@@ -453,24 +526,34 @@ String ReadAll(TStream &Input)
 {
     String Text(size_t(std::max<int64_t>(Input.Remaining(), 0)), '\0');
     Input.ReadBuffer(Text.data(), int64_t(Text.size()));
-    return String(SkipUtf8Bom(Text));
+    // In place: a copy would double the memory a long text needs.
+    Text.erase(0, Text.size() - SkipUtf8Bom(Text).size());
+    return Text;
 }
 
 } // namespace
 
 void ObjectTextToBinary(TStream &Input, TStream &Output)
 {
-    const String Text = ReadAll(Input);
+    String Text = ReadAll(Input);
     TMemoryStream Binary;
+    // The binary form is about as long as the text; without room for it, the stream would double
+    // (and copy) itself when a long string has been written.
+    Binary.Reserve(int64_t(Text.size()) + int64_t(Text.size() / 4) + 4096);
     TTextParser(Text, Binary).ParseRoot();
+    String().swap(Text); // strings of the binary form no longer point into it
     Output.WriteBuffer(Binary.Memory(), Binary.Size());
 }
 
 void ObjectTextToResource(TStream &Input, TStream &Output, const String &ResName)
 {
-    const String Text = ReadAll(Input);
+    String Text = ReadAll(Input);
     TMemoryStream Binary;
+    // The binary form is about as long as the text; without room for it, the stream would double
+    // (and copy) itself when a long string has been written.
+    Binary.Reserve(int64_t(Text.size()) + int64_t(Text.size() / 4) + 4096);
     TTextParser(Text, Binary).ParseRoot();
+    String().swap(Text);
     const int64_t LengthPosition = WriteResourceHeader(Output, ResName);
     Output.WriteBuffer(Binary.Memory(), Binary.Size());
     FixupResourceHeader(Output, LengthPosition);

@@ -134,6 +134,15 @@ void TMemoryStream::SetSize(int64_t NewSize)
     FPosition = std::min(FPosition, NewSize);
 }
 
+void TMemoryStream::Reserve(int64_t Capacity)
+{
+    try {
+        FData.reserve(size_t(std::max<int64_t>(Capacity, 0)));
+    } catch (const std::exception &) {
+        // Only a hint: the stream still grows as it is written.
+    }
+}
+
 void TMemoryStream::Clear()
 {
     FData.clear();

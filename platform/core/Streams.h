@@ -49,6 +49,9 @@ public:
     void SetSize(int64_t NewSize) override;
 
     void Clear();
+    // Makes room for Capacity bytes without changing the size: a stream whose final size is
+    // known roughly then grows without copying (memory not written to is never touched).
+    void Reserve(int64_t Capacity);
     uint8_t *Memory() { return FData.data(); }
     const uint8_t *Memory() const { return FData.data(); }
     const std::vector<uint8_t> &Bytes() const { return FData; }

@@ -37,6 +37,30 @@ protected:
         return Path;
     }
 
+    // A 48 x 30 frame as a binary pixmap: a gradient with noise in one band and a box at Offset.
+    std::string Pixmap(const std::string &Name, int Offset, const std::string &Header = "P6\n48 30\n255\n")
+    {
+        std::string Path = (Dir / Name).string();
+        std::ofstream Out(Path, std::ios::binary);
+        Out << Header;
+        unsigned Seed = unsigned(Offset) * 2654435761u + 1;
+        for (int Y = 0; Y < 30; ++Y)
+            for (int X = 0; X < 48; ++X) {
+                Seed = Seed * 1103515245u + 12345u;
+                const bool Box = X >= Offset && X < Offset + 10 && Y >= 8 && Y < 20;
+                const bool Noisy = Y >= 24;
+                Out << char(Box ? 250 : Noisy ? char(Seed >> 16) : 5 * X) << char(Box ? 20 : 8 * Y)
+                    << char(Noisy ? char(Seed >> 24) : 100);
+            }
+        return Path;
+    }
+
+    Bytes ReadFile(const std::string &Path)
+    {
+        std::ifstream In(Path, std::ios::binary);
+        return Bytes((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+    }
+
     int Run(const std::string &Args)
     {
         std::string Command = Cli.string() + " encode " + Args + " 2>" + (Dir / "err.txt").string();
@@ -98,10 +122,66 @@ TEST_F(EncodeCli, RefusesBadArgumentsAndUnreadableImages)
     std::string Out = (Dir / "out.gif").string();
     for (const std::string &Args : {A, "-o " + Out, "--bits 9 " + A + " -o " + Out, "--reduction rmPalette " + A + " -o " + Out,
                                     "--dither dmNone " + A + " -o " + Out, "--delay -5 " + A + " -o " + Out,
+                                    "--threads 0 " + A + " -o " + Out, "--threads two " + A + " -o " + Out,
                                     "--frobnicate " + A + " -o " + Out})
         EXPECT_EQ(Run(Args), 2) << Args;
     EXPECT_EQ(Run(A + " " + (Dir / "missing.bmp").string() + " -o " + Out), 1);
     std::ofstream(Dir / "text.png") << "not an image";
     EXPECT_EQ(Run(A + " " + (Dir / "text.png").string() + " -o " + Out), 1);
     EXPECT_FALSE(fs::exists(Out));
+}
+
+// Frames are read, reduced and compressed on several threads; the file is the same to the byte.
+TEST_F(EncodeCli, ThreadsWriteTheSameBytesAsOneThread)
+{
+    std::string Frames;
+    for (int I = 0; I < 9; ++I)
+        Frames += Pixmap("f" + std::to_string(I) + ".ppm", 4 * I) + " ";
+    Frames += Frame("g.bmp", RGB(0, 0, 0)); // a smaller frame of another format among them
+    const std::string Out = (Dir / "out.gif").string();
+    for (const char *Options : {"", "--optimize", "--rle", "--dither dmFloydSteinberg"}) {
+        ASSERT_EQ(Run(std::string(Options) + " --threads 1 " + Frames + " -o " + Out), 0) << Options;
+        const Bytes One = ReadFile(Out);
+        ASSERT_EQ(LoadGif(One).Image->Images().Count(), 10) << Options;
+        for (const char *Threads : {"2", "5"}) {
+            ASSERT_EQ(Run(std::string(Options) + " --threads " + Threads + " " + Frames + " -o " + Out), 0);
+            EXPECT_EQ(ReadFile(Out), One) << Options << " on " << Threads << " threads";
+        }
+    }
+    // With several frames unreadable, the first of them is the one reported, as with one thread.
+    std::ofstream(Dir / "bad1.ppm") << "P6\n48 30\n255\nshort";
+    std::ofstream(Dir / "bad2.ppm") << "not an image";
+    const std::string Bad = Frames + " " + (Dir / "bad1.ppm").string() + " " + Pixmap("h.ppm", 9) + " " +
+                            (Dir / "bad2.ppm").string();
+    for (const char *Threads : {"1", "3"}) {
+        EXPECT_EQ(Run(std::string("--threads ") + Threads + " " + Bad + " -o " + (Dir / "bad.gif").string()), 1);
+        const Bytes Error = ReadFile((Dir / "err.txt").string());
+        const std::string Message(Error.begin(), Error.end());
+        EXPECT_NE(Message.find("bad1.ppm"), std::string::npos) << Message;
+        EXPECT_EQ(Message.find("bad2.ppm"), std::string::npos) << Message;
+        EXPECT_FALSE(fs::exists(Dir / "bad.gif"));
+    }
+}
+
+// Pixmaps named .ppm are read directly; the picture system reads the same bytes named .pgm. Both
+// must give the same GIF, whatever the header looks like.
+TEST_F(EncodeCli, PixmapsReadDirectlyAsThePictureSystemReadsThem)
+{
+    struct {
+        const char *Name;
+        std::string Header;
+    } Cases[] = {
+        {"plain", "P6\n48 30\n255\n"},
+        {"comments", "P6\n# made by hand\n48 # wide\n30\n255\n"},
+        {"tabs and returns", "P6\t48\r\n30 255\r"},
+        {"samples up to 15", "P6\n48 30\n15\n"},
+    };
+    const std::string Direct = (Dir / "direct.gif").string(), General = (Dir / "general.gif").string();
+    for (const auto &C : Cases) {
+        const std::string Ppm = Pixmap("case.ppm", 3, C.Header);
+        fs::copy_file(Ppm, Dir / "case.pgm", fs::copy_options::overwrite_existing);
+        ASSERT_EQ(Run(Ppm + " " + Pixmap("next.ppm", 20) + " -o " + Direct), 0) << C.Name;
+        ASSERT_EQ(Run((Dir / "case.pgm").string() + " " + Pixmap("next.ppm", 20) + " -o " + General), 0) << C.Name;
+        EXPECT_EQ(ReadFile(Direct), ReadFile(General)) << C.Name;
+    }
 }

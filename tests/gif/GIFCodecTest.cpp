@@ -400,3 +400,55 @@ TEST(GIFDecoder, RejectsCodeSizeAbove11AndCircularEntries)
         EXPECT_STREQ(E.what(), sDecodeCircular);
     }
 }
+
+// A frame of one row read as interlaced goes through the general decoder, read plainly through
+// the one that copies strings from the frame; on any data, sound or damaged, both must agree.
+TEST(GIFDecoder, LinearDecodingAgreesWithTheGeneralDecoderOnDamagedData)
+{
+    struct TOutcome {
+        TDecoded D;
+        std::string Error;
+    };
+    const auto Run = [](const Bytes &Data, int Count, bool General) {
+        TOutcome O;
+        try {
+            O.D = Decode(Data, Count, 1, General, 7);
+        } catch (const GIFException &E) {
+            O.Error = E.what();
+        }
+        return O;
+    };
+    std::mt19937 Random(3);
+    for (int Bits : {8, 4, 2}) {
+        // Runs (long strings and the string being defined) among noise, past a few clears.
+        Bytes Pixels;
+        while (Pixels.size() < 30000) {
+            Pixels.insert(Pixels.end(), 1 + Random() % 200, uint8_t(Random() % (1u << Bits)));
+            for (int I = 0; I < 40; ++I)
+                Pixels.push_back(uint8_t(Random() % (1u << Bits)));
+        }
+        const Bytes Clean = Encode(gcLZW, Bits, Pixels, int(Pixels.size()), 1);
+        for (int Trial = 0; Trial < 150; ++Trial) {
+            Bytes Data = Clean;
+            // Trial 0 is the sound data; then flipped bytes, some also cut short.
+            for (int Flip = 0; Trial > 0 && Flip < 1 + Trial % 4; ++Flip)
+                Data[1 + Random() % (Data.size() - 1)] ^= uint8_t(1 + Random() % 255);
+            if (Trial % 5 == 4)
+                Data.resize(Data.size() * (1 + Random() % 9) / 10);
+            // The frame as large as the data, a little smaller (a string runs past its end) or larger.
+            for (int Count : {int(Pixels.size()), int(Pixels.size()) - 37, int(Pixels.size()) + 50}) {
+                const TOutcome Linear = Run(Data, Count, false);
+                const TOutcome General = Run(Data, Count, true);
+                SCOPED_TRACE("bits " + std::to_string(Bits) + ", trial " + std::to_string(Trial) + ", pixels " +
+                             std::to_string(Count));
+                ASSERT_EQ(Linear.Error, General.Error);
+                ASSERT_EQ(Linear.D.Pixels, General.D.Pixels);
+                EXPECT_EQ(Linear.D.Warnings, General.D.Warnings);
+                EXPECT_EQ(Linear.D.Position, General.D.Position);
+                if (Trial == 0 && Count == int(Pixels.size())) {
+                    EXPECT_EQ(Linear.D.Pixels, Pixels);
+                }
+            }
+        }
+    }
+}

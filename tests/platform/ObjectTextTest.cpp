@@ -92,6 +92,10 @@ INSTANTIATE_TEST_SUITE_P(
         TEncoding{"'a' + 'b'", {0x06, 2, 'a', 'b'}, "'ab'"},
         TEncoding{"#$41", {0x06, 1, 'A'}, "'A'"},
         TEncoding{"'a'#1234", {0x12, 2, 0, 0, 0, 'a', 0, 0xD2, 0x04}, nullptr},
+        // joined pieces: a character beyond a byte anywhere makes the whole string wide
+        TEncoding{"'' + 'it''s' + #1234", {0x12, 5, 0, 0, 0, 'i', 0, 't', 0, '\'', 0, 's', 0, 0xD2, 0x04}, "'it''s'#1234"},
+        TEncoding{"#233 + 'a' + #300", {0x12, 3, 0, 0, 0, 0xE9, 0, 'a', 0, 0x2C, 0x01}, "#233'a'#300"},
+        TEncoding{"#1234 + 'ab' + #233", {0x12, 4, 0, 0, 0, 0xD2, 0x04, 'a', 0, 'b', 0, 0xE9, 0}, "#1234'ab'#233"},
         TEncoding{"alClient", {0x07, 8, 'a', 'l', 'C', 'l', 'i', 'e', 'n', 't'}, nullptr},
         TEncoding{"Form2.Button1", {0x07, 13, 'F', 'o', 'r', 'm', '2', '.', 'B', 'u', 't', 't', 'o', 'n', '1'}, nullptr},
         TEncoding{"False", {0x08}, nullptr}, TEncoding{"true", {0x09}, "True"},
