@@ -2,8 +2,8 @@
 
 #include "platform/core/ProgramDirectory.h"
 #include "platform/core/Streams.h"
+#include "platform/core/UserFolders.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -162,11 +162,8 @@ void ParseAdPresets(std::string_view Text, const String &FileName, TAdPresets &P
 
 String UserAdPresetsFile()
 {
-    if (const char *Config = std::getenv("XDG_CONFIG_HOME"); Config && *Config)
-        return String(Config) + "/plakora/adpresets.ini";
-    if (const char *Home = std::getenv("HOME"); Home && *Home)
-        return String(Home) + "/.config/plakora/adpresets.ini";
-    return {};
+    const String Folder = UserConfigFolder();
+    return Folder.empty() ? String() : Folder + "/adpresets.ini";
 }
 
 TAdPresets LoadAdPresets()

@@ -2,8 +2,8 @@
 
 #include "platform/core/ProgramDirectory.h"
 #include "platform/core/Streams.h"
+#include "platform/core/UserFolders.h"
 
-#include <cstdlib>
 
 namespace {
 
@@ -27,11 +27,8 @@ String ReadSmallFile(const String &FileName)
 
 String UserSettingsFile()
 {
-    if (const char *Config = std::getenv("XDG_CONFIG_HOME"); Config && *Config)
-        return String(Config) + "/plakora/plakora.ini";
-    if (const char *Home = std::getenv("HOME"); Home && *Home)
-        return String(Home) + "/.config/plakora/plakora.ini";
-    return {};
+    const String Folder = UserConfigFolder();
+    return Folder.empty() ? String() : Folder + "/plakora.ini";
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #include "KvTrace.h"
 
+#include "platform/core/UserFolders.h"
+
 #include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
@@ -52,11 +53,8 @@ void WriteLine(const String &FileName, const String &Text)
 
 String DefaultTraceFileName()
 {
-    if (const char *State = std::getenv("XDG_STATE_HOME"); State && *State == '/')
-        return String(State) + "/plakora/trace.txt";
-    if (const char *Home = std::getenv("HOME"); Home && *Home == '/')
-        return String(Home) + "/.local/state/plakora/trace.txt";
-    return String();
+    const String Folder = UserStateFolder();
+    return Folder.empty() ? String() : Folder + "/trace.txt";
 }
 
 String TraceFileName()
