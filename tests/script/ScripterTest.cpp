@@ -92,7 +92,7 @@ TEST_F(ScripterTest, AHostStartedEarlyServesOnlyTheLanguageAndLimitInForce)
         Label()->Left = 0;
         S.SetLanguage(C.EarlyLanguage);
         S.StartHostEarly();
-        S.StartHostEarly(); // a second request keeps the first host
+        S.StartHostEarly(); // asked twice: still one host, and no error
         S.SetLanguage(C.Language);
         S.SetScript(C.Script);
         if (C.LimitChange)
