@@ -1,5 +1,6 @@
 // plakora-cli: the program's library code without a window.
 #include "CliCommand.h"
+#include "ProcessMemory.h"
 
 #include "PlakoraVersion.h"
 
@@ -84,6 +85,7 @@ static int UnknownCommand(const std::string &Name)
 
 int main(int argc, char **argv)
 {
+    KeepHeapForReuse();
     const std::vector<std::string> Args(argv + 1, argv + argc);
     if (Args.empty())
         return Help(), 2;

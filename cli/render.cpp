@@ -142,6 +142,8 @@ bool RenderProject(const TRenderOptions &O)
     Host.Scripter().SetMemoryLimit(uint64_t(ScriptSettings().MemoryLimitMiB) << 20);
     if (O.TimeLimit)
         Host.Scripter().SetTimeLimit(*O.TimeLimit);
+    // The script's host process starts while the project is read and the banner built.
+    Host.Scripter().StartHostEarly();
     String Error;
     switch (Host.OpenFile(O.Project, &Error)) {
     case TProjectReadResult::NotProject:

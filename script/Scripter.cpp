@@ -68,13 +68,49 @@ void TDCScripter::Notification(TComponent *AComponent, TOperation Operation)
                 R->Object = nullptr;
 }
 
-void TDCScripter::StartEngine()
+namespace {
+
+// A host waiting longer than this is not taken: the host counts a minute from its start for
+// getting ready, and one that waited that long would be taken as crashed.
+constexpr auto EarlyHostKept = std::chrono::seconds(20);
+
+const String *KnownLanguage(const String &Language)
 {
     const auto &Languages = ScriptLanguages();
-    const auto Known = std::find_if(Languages.begin(), Languages.end(), [this](const String &L) { return SameText(L, FLanguage); });
-    if (Known == Languages.end())
+    const auto Known = std::find_if(Languages.begin(), Languages.end(), [&](const String &L) { return SameText(L, Language); });
+    return Known == Languages.end() ? nullptr : &*Known;
+}
+
+} // namespace
+
+void TDCScripter::StartHostEarly()
+{
+    if (FEngine || FEarly)
+        return;
+    const String *Known = KnownLanguage(FLanguage);
+    if (!Known)
+        return;
+    try {
+        FEarly = CreateScriptProcess(*Known, FGuard, FMemoryLimit);
+        FEarlyLanguage = *Known;
+        FEarlyMemoryLimit = FMemoryLimit;
+        FEarlyStarted = std::chrono::steady_clock::now();
+    } catch (const EScriptError &) {
+        FEarly.reset(); // the start that needs a host reports why there is none
+    }
+}
+
+void TDCScripter::StartEngine()
+{
+    const String *Known = KnownLanguage(FLanguage);
+    if (!Known)
         throw EScriptSyntaxError("Unknown script language: " + FLanguage, 0);
-    FEngine = CreateScriptProcess(*Known, FGuard, FMemoryLimit);
+    std::unique_ptr<TScriptEngine> Early = std::move(FEarly);
+    if (Early && FEarlyLanguage == *Known && FEarlyMemoryLimit == FMemoryLimit
+        && std::chrono::steady_clock::now() - FEarlyStarted < EarlyHostKept)
+        FEngine = std::move(Early);
+    else
+        FEngine = CreateScriptProcess(*Known, FGuard, FMemoryLimit);
     for (auto &R : FRoots)
         FEngine->AddObject(R->Name, std::make_shared<TComponentScriptObject>(R));
     try {
@@ -90,6 +126,7 @@ void TDCScripter::StartEngine()
 
 void TDCScripter::Close()
 {
+    FEarly.reset();
     if (!FRunning) {
         FEngine.reset();
         return;

@@ -14,6 +14,7 @@
 
 #include "platform/core/Classes.h"
 
+#include <chrono>
 #include <functional>
 
 class TDCScripter : public TComponent {
@@ -61,6 +62,12 @@ public:
     // Ends the script's process at once; from inside a running call's poll the call then
     // unwinds as stopped. The next call starts the script afresh.
     void Close();
+    // Starts a host process for the current language and memory limit now, so that it gets
+    // ready while the caller does other work (a project being read); the next start of the
+    // script takes it when language and limit are still the same and it waited under 20 s, else
+    // it is ended. Nothing happens when there is a host already or the language is unknown; a
+    // host that cannot be started is reported by the start that needs it, as without this.
+    void StartHostEarly();
     // Called about every 50 ms while a script runs (to let the user press Stop).
     void SetPoll(std::function<void()> Poll) { FGuard.SetPoll(std::move(Poll)); }
 
@@ -76,6 +83,11 @@ private:
     std::vector<std::shared_ptr<TScriptRoot>> FRoots;
     TScriptGuard FGuard;
     std::unique_ptr<TScriptEngine> FEngine;
+    // A host started by StartHostEarly that has not run any script yet, and what it was started for.
+    std::unique_ptr<TScriptEngine> FEarly;
+    String FEarlyLanguage;
+    uint64_t FEarlyMemoryLimit = 0;
+    std::chrono::steady_clock::time_point FEarlyStarted;
     uint64_t FMemoryLimit = uint64_t(2) << 30;
     TScriptAbortCause FAbortCause = TScriptAbortCause::Stopped;
     bool FRunning = false;

@@ -66,6 +66,53 @@ TEST_F(ScripterTest, UnknownLanguageCannotStartAndSaysSo)
     EXPECT_EQ(Shown[0].Caption, Application->Title());
 }
 
+// A host started ahead of the first call serves it only when it was started for the language and
+// memory limit in force at that call; otherwise the call starts the right one. Each script below
+// only runs in its own language.
+TEST_F(ScripterTest, AHostStartedEarlyServesOnlyTheLanguageAndLimitInForce)
+{
+    struct TCase {
+        const char *EarlyLanguage;
+        const char *Language;
+        uint64_t LimitChange;
+        const char *Script;
+    };
+    const TCase Cases[] = {
+        {"DelphiScript", "DelphiScript", 0,
+         "procedure GenerateFrame;\nbegin\n  BannerForm.Label1.Left := 41;\nend;"},
+        {"DelphiScript", "JavaScript", 0, "function GenerateFrame() { BannerForm.Label1.Left = 41; }"},
+        {"JavaScript", "VBScript", 0, "Sub GenerateFrame\n  BannerForm.Label1.Left = 41\nEnd Sub"},
+        {"DelphiScript", "DelphiScript", uint64_t(1) << 20,
+         "procedure GenerateFrame;\nbegin\n  BannerForm.Label1.Left := 41;\nend;"},
+    };
+    for (const TCase &C : Cases) {
+        SCOPED_TRACE(std::string(C.EarlyLanguage) + " early, " + C.Language + " at the call");
+        TDCScripter S(nullptr);
+        S.AddObject("BannerForm", Form.get());
+        Label()->Left = 0;
+        S.SetLanguage(C.EarlyLanguage);
+        S.StartHostEarly();
+        S.StartHostEarly(); // asked twice: still one host, and no error
+        S.SetLanguage(C.Language);
+        S.SetScript(C.Script);
+        if (C.LimitChange)
+            S.SetMemoryLimit(S.MemoryLimit() + C.LimitChange);
+        S.CallProcedure("GenerateFrame");
+        EXPECT_FALSE(S.Failed()) << S.ErrorMessage();
+        EXPECT_EQ(Label()->Left, 41);
+    }
+    EXPECT_TRUE(Shown.empty());
+}
+
+TEST_F(ScripterTest, AnEarlyStartForAnUnknownLanguageChangesNothing)
+{
+    Scripter.SetLanguage("Klingon");
+    Scripter.StartHostEarly();
+    EXPECT_THROW(Scripter.CallProcedure("GenerateFrame"), EScriptSyntaxError);
+    ASSERT_EQ(Shown.size(), 1u);
+    EXPECT_EQ(Shown[0].Text, "Unknown script language: Klingon");
+}
+
 TEST_F(ScripterTest, FailureStateIsClearedByTheNextGoodCall)
 {
     Scripter.SetScript("procedure GenerateFrame;\nbegin\n  x := ;\nend;");
