@@ -335,10 +335,9 @@ bool RewriteAsSmallestDifferences(TGIFDocument &Gif)
                 OverKey = true;
             }
         }
-        if (OverKey)
-            EnsureGCE(Last).SetDisposal(dmPrevious);
-        else if (Last.GraphicControlExtension())
-            Last.GraphicControlExtension()->SetDisposal(dmNone);
+        // A kept frame says so ("do not dispose") rather than leaving the method unspecified: some
+        // decoders carry an earlier frame's "restore previous" over to frames that specify none.
+        EnsureGCE(Last).SetDisposal(OverKey ? dmPrevious : dmNoDisposal);
         if (!OverKey) {
             Key.swap(Prev);
             HaveKey = true;

@@ -105,7 +105,7 @@ TEST(SmallestDifferences, GrowingBarIsDrawnOverThePreviousFrame)
         const TGIFSubImage &S = *Gif.Images().GetImage(I);
         EXPECT_EQ(S.Width(), 1) << I;
         EXPECT_EQ(S.Height(), 6) << I;
-        EXPECT_EQ(Gif.Images().GetImage(I - 1)->GraphicControlExtension()->Disposal(), dmNone) << I;
+        EXPECT_EQ(Gif.Images().GetImage(I - 1)->GraphicControlExtension()->Disposal(), dmNoDisposal) << I;
         // Two colours in use: the least code size.
         EXPECT_EQ(S.CodeSize(), 3) << I;
     }
