@@ -293,6 +293,59 @@ private:
     TMemoryStream FStream;
 };
 
+// Orders the global table so that the colours the later frames draw come first (those drawn in
+// most frames, then those drawn most): a difference frame that draws only low indexes is written
+// with a smaller code size. The first frame, which draws from the whole table, codes the same
+// strings with its indexes renamed. What every frame shows stays.
+void PutLaterColoursFirst(TGIFDocument &Gif)
+{
+    TGIFImageList &Images = Gif.Images();
+    const int Count = Gif.GlobalColorMap().Count();
+    int64_t Frames[256] = {}, Pixels[256] = {};
+    for (int I = 1; I < Images.Count(); ++I) {
+        const TGIFSubImage &S = *Images.GetImage(I);
+        int64_t Here[256] = {};
+        for (int64_t P = 0; P < S.DataSize(); ++P)
+            ++Here[S.Data()[P]];
+        const int T = TransparentIndexOf(S);
+        for (int V = 0; V < 256; ++V)
+            if (Here[V] > 0 && V != T) {
+                ++Frames[V];
+                Pixels[V] += Here[V];
+            }
+    }
+    std::vector<int> Order(size_t(Count), 0);
+    for (int V = 0; V < Count; ++V)
+        Order[size_t(V)] = V;
+    std::stable_sort(Order.begin(), Order.end(), [&](int A, int B) {
+        return Frames[A] != Frames[B] ? Frames[A] > Frames[B] : Pixels[A] > Pixels[B];
+    });
+    uint8_t NewIndex[256];
+    for (int V = 0; V < 256; ++V)
+        NewIndex[V] = uint8_t(V);
+    bool Moved = false;
+    std::vector<TGIFColor> Colors(static_cast<size_t>(Count));
+    for (int N = 0; N < Count; ++N) {
+        NewIndex[Order[size_t(N)]] = uint8_t(N);
+        Colors[size_t(N)] = Gif.GlobalColorMap().Data()[Order[size_t(N)]];
+        Moved |= Order[size_t(N)] != N;
+    }
+    if (!Moved)
+        return;
+    const bool Sorted = Gif.GlobalColorMap().Optimized();
+    Gif.GlobalColorMap().ImportColorMap(Colors.data(), Count);
+    Gif.GlobalColorMap().SetOptimized(Sorted);
+    for (int I = 0; I < Images.Count(); ++I) {
+        TGIFSubImage &S = *Images.GetImage(I);
+        const int T = TransparentIndexOf(S);
+        uint8_t *P = S.Data();
+        for (int64_t K = 0; K < S.DataSize(); ++K)
+            P[K] = NewIndex[P[K]];
+        if (T >= 0 && T < Count)
+            S.GraphicControlExtension()->SetTransparentColorIndex(NewIndex[T]);
+    }
+}
+
 } // namespace
 
 bool RewriteAsSmallestDifferences(TGIFDocument &Gif)
@@ -300,6 +353,7 @@ bool RewriteAsSmallestDifferences(TGIFDocument &Gif)
     if (!Handled(Gif))
         return false;
     TGIFRewriteLock Lock(Gif);
+    PutLaterColoursFirst(Gif);
     TGIFImageList &Images = Gif.Images();
     const int W = Gif.Width(), H = Gif.Height();
     TComposer Composer(W, H);

@@ -106,10 +106,12 @@ TEST(SmallestDifferences, GrowingBarIsDrawnOverThePreviousFrame)
         EXPECT_EQ(S.Width(), 1) << I;
         EXPECT_EQ(S.Height(), 6) << I;
         EXPECT_EQ(Gif.Images().GetImage(I - 1)->GraphicControlExtension()->Disposal(), dmNoDisposal) << I;
-        // Two colours in use: the least code size.
-        EXPECT_EQ(S.CodeSize(), 3) << I;
+        // The bar's colour, drawn by every later frame, went to the front of the table: each
+        // frame is written with the least code size.
+        EXPECT_EQ(S.CodeSize(), 2) << I;
     }
     EXPECT_EQ(Gif.Images().GetImage(5)->GraphicControlExtension()->Delay(), 4); // its time and the repeat's
+    EXPECT_EQ(Gif.GlobalColorMap().Data()[0], (TGIFColor{45, 210, 155}));
 }
 
 TEST(SmallestDifferences, BlinkReturnsToTheCanvasUnderThePreviousFrame)
