@@ -92,7 +92,8 @@ public:
     TStringChooser() : FChild(size_t(4096) << 8, 0) {}
 
     // Target: N pixel values; Free: which of them repeat the canvas and may take T instead.
-    void Choose(const uint8_t *Target, const uint8_t *Free, int64_t N, int T, int Bits, uint8_t *Out)
+    // Prefer: the value taken where both go on equally far, Own (the pixel's colour) or T.
+    void Choose(const uint8_t *Target, const uint8_t *Free, int64_t N, int T, int Bits, bool Own, uint8_t *Out)
     {
         Reset();
         const int ClearCode = 1 << Bits;
@@ -118,9 +119,11 @@ public:
                 const int CT = Child(Prefix, T), CA = Child(Prefix, A);
                 if (CT && CA) {
                     // Both strings go on: the one that goes on further wins.
-                    const bool Own = MatchLength(CA, Target, Free, I + 1, N, T) > MatchLength(CT, Target, Free, I + 1, N, T);
-                    Prefix = Own ? CA : CT;
-                    Out[I] = uint8_t(Own ? A : T);
+                    const int OwnLength = MatchLength(CA, Target, Free, I + 1, N, T);
+                    const int TLength = MatchLength(CT, Target, Free, I + 1, N, T);
+                    const bool TakeOwn = OwnLength != TLength ? OwnLength > TLength : Own;
+                    Prefix = TakeOwn ? CA : CT;
+                    Out[I] = uint8_t(TakeOwn ? A : T);
                     continue;
                 }
                 if (CT || CA) {
@@ -128,8 +131,11 @@ public:
                     Out[I] = uint8_t(CT ? T : A);
                     continue;
                 }
-                // A new string starts here: with the colour when it carries on a run of it.
-                S = A == Out[I - 1] ? A : T;
+                // A new string starts here: with the value whose strings go on further, else with
+                // the preferred one.
+                const int OwnLength = MatchLength(A, Target, Free, I + 1, N, T);
+                const int TLength = MatchLength(T, Target, Free, I + 1, N, T);
+                S = OwnLength != TLength ? (OwnLength > TLength ? A : T) : Own ? A : T;
             }
             if (Next > 4094) {
                 Reset();
@@ -196,8 +202,9 @@ class TFrameMaker {
 public:
     TFrameMaker(int Width, int Height, int Colors) : FWidth(Width), FHeight(Height), FColors(Colors) {}
 
-    // The smallest frame that turns Base into Target.
-    TMadeFrame Make(const std::vector<uint8_t> &Base, const std::vector<uint8_t> &Target)
+    // The smallest frame that turns Base into Target; Quick tries only the repeated pixels all in
+    // their own colour and all transparent.
+    TMadeFrame Make(const std::vector<uint8_t> &Base, const std::vector<uint8_t> &Target, bool Quick)
     {
         const size_t W = size_t(FWidth);
         auto RowsEqual = [&](int Y) { return std::memcmp(&Base[size_t(Y) * W], &Target[size_t(Y) * W], W) == 0; };
@@ -271,10 +278,28 @@ public:
                 if (FFree[I])
                     Pixels[I] = uint8_t(T);
             Consider(std::move(Pixels));
-            // Each as the coder's strings go on best.
-            Pixels.assign(N, 0);
-            FChooser.Choose(FTarget.data(), FFree.data(), int64_t(N), T, BitsFor(std::max(MaxValue, T)), Pixels.data());
-            Consider(std::move(Pixels));
+            if (Quick)
+                return Best;
+            // Repeated pixels transparent only in runs of at least Run of them.
+            for (size_t Run : {2, 3, 4, 6, 8, 16}) {
+                Pixels = FTarget;
+                for (size_t I = 0; I < N;) {
+                    size_t J = I;
+                    while (J < N && FFree[J])
+                        ++J;
+                    if (J - I >= Run)
+                        std::fill(Pixels.begin() + ptrdiff_t(I), Pixels.begin() + ptrdiff_t(J), uint8_t(T));
+                    I = J + 1;
+                }
+                Consider(std::move(Pixels));
+            }
+            // Each as the coder's strings go on best, where that is even the colour or transparency.
+            for (bool Own : {false, true}) {
+                Pixels.assign(N, 0);
+                FChooser.Choose(FTarget.data(), FFree.data(), int64_t(N), T, BitsFor(std::max(MaxValue, T)), Own,
+                                Pixels.data());
+                Consider(std::move(Pixels));
+            }
         }
         return Best;
     }
@@ -380,15 +405,11 @@ bool RewriteAsSmallestDifferences(TGIFDocument &Gif)
             Dropped.push_back(I);
             continue;
         }
-        TMadeFrame Made = Maker.Make(Prev, Shown);
+        // The base is chosen on the quick tries; the chosen one is then made with every try.
         bool OverKey = false;
-        if (HaveKey) {
-            TMadeFrame OverKeyMade = Maker.Make(Key, Shown);
-            if (OverKeyMade.Size < Made.Size) {
-                Made = std::move(OverKeyMade);
-                OverKey = true;
-            }
-        }
+        if (HaveKey)
+            OverKey = Maker.Make(Key, Shown, true).Size < Maker.Make(Prev, Shown, true).Size;
+        TMadeFrame Made = Maker.Make(OverKey ? Key : Prev, Shown, false);
         // A kept frame says so ("do not dispose") rather than leaving the method unspecified: some
         // decoders carry an earlier frame's "restore previous" over to frames that specify none.
         EnsureGCE(Last).SetDisposal(OverKey ? dmPrevious : dmNoDisposal);
