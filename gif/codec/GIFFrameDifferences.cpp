@@ -1,11 +1,12 @@
 // Frames rewritten as the smallest differences (RewriteAsSmallestDifferences).
 //
-// The frames are composed as a viewer composes them, one canvas of global-table indexes. Each
-// later frame is then made twice, over the canvas the frame before it shows (that frame keeps its
-// pixels) and over the canvas that frame was drawn on (that frame is restored afterwards), and
-// the smaller one is kept. A made frame is the rectangle where the canvas changes; a pixel inside
-// it that repeats the canvas may be written as the transparent index or as its own colour, and
-// the choice that lets the LZW strings run longer is taken by following the coder's dictionary.
+// The frames are composed as a viewer composes them, on one canvas of global-table indexes. Each
+// later frame can be drawn over the canvas the frame before it shows (that frame keeps its
+// pixels) or over the canvas that frame was drawn on (that frame is restored afterwards); the one
+// whose quick tries come out smaller is taken. A made frame is the rectangle where the canvas
+// changes; a pixel inside it that repeats the canvas may be written as the transparent index or
+// as its own colour. Several ways are coded and the smallest kept: all in their own colour, all
+// transparent, transparent only in runs, and as the LZW coder's dictionary lets strings run on.
 #include "GIFFrameDifferences.h"
 
 #include "GIFDocument.h"
