@@ -7,6 +7,7 @@
 #include "RenderLaunch.h"
 
 #include "gif/FramePipeline.h"
+#include "gif/codec/GIFFrameDifferences.h"
 #include "gif/GIFImage.h"
 
 #include <algorithm>
@@ -173,8 +174,9 @@ int Encode(const std::vector<std::string> &Args)
     Gif.SaveToStream(Plain);
     if (O.Optimize) {
         // Optimising can lose where the frames repeat little (each frame's own pixels compress no
-        // better, and the merged transparency breaks strings): the smaller file is written.
-        Gif.Optimize({ooCrop, ooMerge, ooCleanup}, O.Reduction, O.Dither, O.Bits);
+        // better): the smaller file is written.
+        if (!RewriteAsSmallestDifferences(Gif))
+            Gif.Optimize({ooCrop, ooMerge, ooCleanup}, O.Reduction, O.Dither, O.Bits);
         Gif.SaveToStream(Optimized);
     }
     TMemoryStream &Made = O.Optimize && Optimized.Size() <= Plain.Size() ? Optimized : Plain;

@@ -72,7 +72,7 @@ for name, label in sets:
     cell = lambda k: f"{med[k][0]:.3f} s [{med[k][1]:.3f}]"
     print(f"| {label} | {cell('plain')} | {cell('one')} | {cell('giflib')} | "
           f"{med['plain'][0] / med['giflib'][0]:.2f}, {med['plain'][1] / max(med['giflib'][1], 1e-9):.2f} | "
-          f"{cell('opt')} | {size['opt']:,} | {size['gifsicle']:,} | {size['opt'] / size['gifsicle']:.2f} | "
+          f"{cell('opt')} | {size['opt']:,} | {size['gifsicle']:,} | {size['opt'] / size['gifsicle']:.4f} | "
           f"{differ}{'' if same_threads else ' (threads differ!)'} | "
           f"{checks[0]} / {checks[1]} |")
 print(f"\nload average after: {os.getloadavg()[0]:.1f}")

@@ -100,6 +100,7 @@ void TGIFSubImage::Clear()
     FImageDescriptor.Height = 0;
     FImageDescriptor.Width = 0;
     FTransparent = false;
+    FCodeSize = 0;
     FGCE = nullptr;
 }
 
@@ -111,6 +112,7 @@ void TGIFSubImage::Assign(const TGIFSubImage &Source)
     DoSetBounds(Source.Left(), Source.Top(), Source.Width(), Source.Height());
     FImageDescriptor = Source.FImageDescriptor;
     FTransparent = Source.FTransparent;
+    FCodeSize = Source.FCodeSize;
     if (!Source.FData.empty()) {
         FImage->ReservePixelMemory(int64_t(FData.size()), int64_t(Source.FData.size()));
         FData = Source.FData;

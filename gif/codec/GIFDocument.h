@@ -101,6 +101,10 @@ public:
     const TGIFColorMap &ActiveColorMap() const;
     int ColorResolution() const { return FColorMap.BitsPerPixel() - 1; }
     int BitsPerPixel() const { return FColorMap.BitsPerPixel(); }
+    // The code size a frame without its own table is written with, when it uses only indexes
+    // below 2^CodeSize; 0 (or anything not below the document's bits): the document's bits.
+    int CodeSize() const { return FCodeSize; }
+    void SetCodeSize(int Bits) { FCodeSize = Bits; }
 
     TGIFExtensionList &Extensions() { return FExtensions; }
     const TGIFExtensionList &Extensions() const { return FExtensions; }
@@ -139,6 +143,7 @@ private:
     TGIFExtensionList FExtensions;
     std::vector<uint8_t> FData;
     bool FTransparent = false;
+    int FCodeSize = 0;
     TGIFGraphicControlExtension *FGCE = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include "GIFDocument.h"
 #include "ParallelFor.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -81,7 +82,7 @@ void TGIFSubImage::Compress(TStream &Stream, int DocumentBits)
         Bits = FColorMap.BitsPerPixel();
         MaxColor = FColorMap.Count();
     } else {
-        Bits = DocumentBits;
+        Bits = FCodeSize > 0 ? std::min(FCodeSize, DocumentBits) : DocumentBits;
         MaxColor = 1 << Bits;
     }
     const TGIFCompression Compression = FImage ? FImage->Compression : gcLZW;
