@@ -6,6 +6,7 @@
 #include "gif/FramePipeline.h"
 #include "gif/GIFImage.h"
 #include "gif/codec/ColorReduction.h"
+#include "gif/codec/GIFFrameDifferences.h"
 #include "gif/codec/Quantize.h"
 #include "platform/graphics/Bitmap.h"
 
@@ -119,7 +120,9 @@ void EncodeFrames(const std::vector<TBudgetFrame> &Frames, const TGifSettings &S
     Save(Gif, S.Plays, Out);
     if (!S.Optimize)
         return;
-    Gif.Optimize({ooCrop, ooMerge, ooCleanup}, Gif.ColorReduction, S.Dither, S.Bits);
+    // The same smaller format as encode --optimize.
+    if (!RewriteAsSmallestDifferences(Gif))
+        Gif.Optimize({ooCrop, ooMerge, ooCleanup}, Gif.ColorReduction, S.Dither, S.Bits);
     TMemoryStream Optimized;
     Save(Gif, S.Plays, Optimized);
     if (Optimized.Size() <= Out.Size()) {
