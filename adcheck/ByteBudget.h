@@ -17,7 +17,9 @@
 #include "gif/codec/GIFTypes.h"
 #include "platform/core/SysUtils.h"
 
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class TBitmap;
@@ -69,3 +71,12 @@ TBudgetOutcome FitToBudget(const std::vector<TBudgetFrame> &Frames, const TGifSe
                            TMemoryStream &Bytes);
 // What FitToBudget did, in a line or two: over the budget and what changed, or why nothing was written.
 String BudgetMessage(const TBudgetOutcome &Outcome, int64_t MaxBytes);
+
+// A byte budget given as text (a command-line option, the designer's field): a whole number of
+// bytes from 1; 0 when the text is not one.
+inline int64_t ParseByteBudget(const std::string &Text)
+{
+    if (Text.empty() || Text.size() > 12 || Text.find_first_not_of("0123456789") != std::string::npos)
+        return 0;
+    return std::stoll(Text);
+}

@@ -5,6 +5,7 @@
 #include "WebAddresses.h"
 
 #include "adcheck/AdRules.h"
+#include "adcheck/ByteBudget.h"
 #include "adcheck/GifAnimation.h"
 #include "platform/core/Streams.h"
 
@@ -22,10 +23,7 @@ void Grow(TControl *C)
 
 int64_t BudgetOf(const String &Text)
 {
-    const String T = Trim(Text);
-    if (T.empty() || T.size() > 12 || T.find_first_not_of("0123456789") != String::npos)
-        return 0;
-    return std::stoll(T);
+    return ParseByteBudget(Trim(Text));
 }
 
 } // namespace

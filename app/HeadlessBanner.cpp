@@ -87,10 +87,7 @@ String THeadlessBanner::ScriptText()
 {
     TStringList Lines;
     Lines.SetText(FProject.Script);
-    String Text;
-    for (int I = 0; I < Lines.Count(); ++I)
-        Text += Lines.Get(I) + "\r\n";
-    return Text;
+    return Lines.Text();
 }
 
 void THeadlessBanner::ProcessMessages()

@@ -10,7 +10,6 @@
 #include "design/PropEditor.h"
 #include "platform/editor/DCMemo.h"
 #include "script/highlighters/SyntaxParsers.h"
-#include "script/highlighters/SyntaxParsers.h"
 
 #include <array>
 

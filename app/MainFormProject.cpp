@@ -12,11 +12,7 @@
 
 String TMainForm::ScriptText() const
 {
-    String Text;
-    TStrings *Lines = DCMemo1->Lines();
-    for (int I = 0; I < Lines->Count(); ++I)
-        Text += Lines->Get(I) + "\r\n";
-    return Text;
+    return DCMemo1->Lines()->Text();
 }
 
 void TMainForm::Save1Click(TObject *)

@@ -74,15 +74,8 @@ String ReadSponsorFile(const String &Path, size_t Size)
     const int Fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
     if (Fd < 0)
         return {};
-    size_t Got = 0;
-    while (Got < Size) {
-        const ssize_t N = ::read(Fd, Buffer.data() + Got, Size - Got);
-        if (N < 0 && errno == EINTR)
-            continue;
-        if (N <= 0)
-            break;
-        Got += size_t(N);
-    }
+    // A short file leaves the rest of the record zero, as an empty field.
+    slot::ReadAll(Fd, Buffer.data(), Size);
     ::close(Fd);
     return String(slot::SlotText(Buffer.data(), Size));
 }

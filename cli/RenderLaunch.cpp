@@ -1,29 +1,16 @@
 #include "RenderLaunch.h"
 
+#include "platform/core/ProgramDirectory.h"
+
 #include <cerrno>
 #include <cstring>
 #include <iostream>
 #include <unistd.h>
 
-namespace {
-
-// The folder of the running program, from the kernel's link to it.
-std::string OwnFolder()
-{
-    char Path[4096];
-    const ssize_t N = ::readlink("/proc/self/exe", Path, sizeof Path - 1);
-    if (N <= 0)
-        return ".";
-    const std::string Exe(Path, size_t(N));
-    const size_t Slash = Exe.rfind('/');
-    return Slash == std::string::npos ? "." : Exe.substr(0, Slash);
-}
-
-} // namespace
-
 int RunCliRender(const std::string &Command, const std::vector<std::string> &Args)
 {
-    const std::string Program = OwnFolder() + "/plakora-cli-render";
+    const String Folder = ProgramDirectory();
+    const std::string Program = (Folder.empty() ? "./" : Folder) + "plakora-cli-render";
     std::vector<std::string> Words{"plakora-cli-render", Command};
     Words.insert(Words.end(), Args.begin(), Args.end());
     std::vector<char *> Argv;

@@ -1,7 +1,6 @@
 // plakora-cli hands the commands that need the designer to plakora-cli-render.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,12 +11,3 @@ inline constexpr const char *RenderUsage =
 // Runs plakora-cli-render from this program's folder with Command and Args in place of this
 // process; answers only when it cannot be run (the message is on stderr).
 int RunCliRender(const std::string &Command, const std::vector<std::string> &Args);
-
-// A byte budget given on the command line: a whole number of bytes from 1; 0 when the text is
-// not one.
-inline int64_t ParseByteBudget(const std::string &Text)
-{
-    if (Text.empty() || Text.size() > 12 || Text.find_first_not_of("0123456789") != std::string::npos)
-        return 0;
-    return std::stoll(Text);
-}

@@ -6,6 +6,7 @@
 #include "RenderProject.h"
 
 #include "adcheck/AdPresets.h"
+#include "adcheck/ByteBudget.h"
 #include "adcheck/FrameCost.h"
 #include "adcheck/GifAnimation.h"
 #include "app/CreateShaping.h"

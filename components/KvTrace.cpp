@@ -40,8 +40,13 @@ void WriteLine(const String &FileName, const String &Text)
 {
     if (FileName.empty())
         return;
-    MakeFolders(FileName);
-    const int Fd = ::open(FileName.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const auto Open = [&] { return ::open(FileName.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600); };
+    int Fd = Open();
+    if (Fd < 0 && errno == ENOENT) {
+        // The first line of a fresh state folder.
+        MakeFolders(FileName);
+        Fd = Open();
+    }
     if (Fd < 0)
         return;
     const String Line = Text + "\n";
@@ -67,12 +72,6 @@ void SetTraceFileName(const String &FileName)
 {
     std::lock_guard<std::mutex> L(TraceLock());
     FileNameSlot() = FileName;
-}
-
-void AppendTraceLine(const String &Line)
-{
-    std::lock_guard<std::mutex> L(TraceLock());
-    WriteLine(FileNameSlot(), Line);
 }
 
 TMiniTrace::TMiniTrace(const String &Name) : FName(Name)

@@ -12,11 +12,9 @@ String DefaultTraceFileName();
 String TraceFileName();
 void SetTraceFileName(const String &FileName);
 
-// Appends one line to the trace file, creating the file (for the user only) and its missing
-// folders (0700). A file that cannot be opened loses the line and nothing else happens.
-void AppendTraceLine(const String &Line);
-
-// A traced scope: "<indent>Name >>" when made, "<indent>Name <<" when it ends.
+// A traced scope: "<indent>Name >>" when made, "<indent>Name <<" when it ends. Each line is
+// appended to the trace file, which is created for the user only, with its missing folders
+// (0700); a file that cannot be opened loses the line and nothing else happens.
 class TMiniTrace {
 public:
     explicit TMiniTrace(const String &Name);

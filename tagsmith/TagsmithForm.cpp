@@ -26,10 +26,7 @@ TGroupBox *MakeGroup(TComponent *Owner, TWinControl *Parent, const char *Name, c
 // The memo's lines as one text, each line followed by CR LF.
 String MemoText(const TMemo &Memo)
 {
-    String Text;
-    for (int I = 0; I < Memo.Lines()->Count(); ++I)
-        Text += Memo.Lines()->Strings(I) + "\r\n";
-    return Text;
+    return Memo.Lines()->Text();
 }
 
 } // namespace

@@ -110,6 +110,10 @@ public:
     const TGIFExtensionList &Extensions() const { return FExtensions; }
     TGIFGraphicControlExtension *GraphicControlExtension() const { return FGCE; }
     bool Transparent() const { return FTransparent; }
+    // How the frame is disposed of: dmNone without a control extension.
+    TDisposalMethod Disposal() const { return FGCE ? FGCE->Disposal() : dmNone; }
+    // The index the frame shows as transparent, or -1.
+    int TransparentIndex() const { return FTransparent && FGCE ? FGCE->TransparentColorIndex() : -1; }
 
     // Computes the packed fields of the image descriptor.
     void Prepare();

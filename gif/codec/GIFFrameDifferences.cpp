@@ -19,16 +19,6 @@
 
 namespace {
 
-TDisposalMethod DisposalOf(const TGIFSubImage &S)
-{
-    return S.GraphicControlExtension() ? S.GraphicControlExtension()->Disposal() : dmNone;
-}
-
-int TransparentIndexOf(const TGIFSubImage &S)
-{
-    return S.Transparent() && S.GraphicControlExtension() ? S.GraphicControlExtension()->TransparentColorIndex() : -1;
-}
-
 bool Handled(TGIFDocument &Gif)
 {
     const TGIFImageList &Images = Gif.Images();
@@ -37,13 +27,13 @@ bool Handled(TGIFDocument &Gif)
     for (int I = 0; I < Images.Count(); ++I) {
         const TGIFSubImage &S = *Images.GetImage(I);
         if (S.ColorMap().Count() > 0 || S.Interlaced() || S.Empty() ||
-            S.DataSize() != int64_t(S.Width()) * S.Height() || DisposalOf(S) == dmBackground)
+            S.DataSize() != int64_t(S.Width()) * S.Height() || S.Disposal() == dmBackground)
             return false;
     }
     const TGIFSubImage &First = *Images.GetImage(0);
     if (First.Left() != 0 || First.Top() != 0 || First.Width() != Gif.Width() || First.Height() != Gif.Height())
         return false;
-    const int T = TransparentIndexOf(First);
+    const int T = First.TransparentIndex();
     const uint8_t *P = First.Data();
     return T < 0 || std::find(P, P + First.DataSize(), uint8_t(T)) == P + First.DataSize();
 }
@@ -63,10 +53,10 @@ public:
     // Draws S, copies the canvas it shows into Shown and disposes of S.
     void Draw(const TGIFSubImage &S, std::vector<uint8_t> &Shown)
     {
-        const bool Restore = DisposalOf(S) == dmPrevious;
+        const bool Restore = S.Disposal() == dmPrevious;
         if (Restore)
             FSaved = FCanvas;
-        const int T = TransparentIndexOf(S);
+        const int T = S.TransparentIndex();
         const int Right = std::min(FWidth, S.Left() + S.Width()), Bottom = std::min(FHeight, S.Top() + S.Height());
         for (int Y = S.Top(); Y < Bottom; ++Y) {
             const uint8_t *Row = S.GetScanline(Y - S.Top());
@@ -333,7 +323,7 @@ void PutLaterColoursFirst(TGIFDocument &Gif)
         int64_t Here[256] = {};
         for (int64_t P = 0; P < S.DataSize(); ++P)
             ++Here[S.Data()[P]];
-        const int T = TransparentIndexOf(S);
+        const int T = S.TransparentIndex();
         for (int V = 0; V < 256; ++V)
             if (Here[V] > 0 && V != T) {
                 ++Frames[V];
@@ -363,7 +353,7 @@ void PutLaterColoursFirst(TGIFDocument &Gif)
     Gif.GlobalColorMap().SetOptimized(Sorted);
     for (int I = 0; I < Images.Count(); ++I) {
         TGIFSubImage &S = *Images.GetImage(I);
-        const int T = TransparentIndexOf(S);
+        const int T = S.TransparentIndex();
         uint8_t *P = S.Data();
         for (int64_t K = 0; K < S.DataSize(); ++K)
             P[K] = NewIndex[P[K]];

@@ -22,23 +22,12 @@ TBoundsRect Intersect(const TBoundsRect &A, const TBoundsRect &B)
     return {std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right), std::min(A.Bottom, B.Bottom)};
 }
 
-int TransparentIndexOf(const TGIFSubImage &S)
-{
-    return S.Transparent() && S.GraphicControlExtension() ? S.GraphicControlExtension()->TransparentColorIndex() : -1;
-}
-
 bool HasPixel(const TGIFSubImage &S, int Value)
 {
     if (S.Empty())
         return false;
     const uint8_t *P = S.Data();
     return std::find(P, P + int64_t(S.Width()) * S.Height(), uint8_t(Value)) != P + int64_t(S.Width()) * S.Height();
-}
-
-TDisposalMethod DisposalOf(const TGIFSubImage &S)
-{
-    TGIFGraphicControlExtension *GCE = S.GraphicControlExtension();
-    return GCE ? GCE->Disposal() : dmNone;
 }
 
 bool OnlyPixel(const TGIFSubImage &S, int Value)
@@ -50,7 +39,7 @@ bool OnlyPixel(const TGIFSubImage &S, int Value)
 
 bool DisposesArea(const TGIFSubImage &S)
 {
-    return DisposalOf(S) == dmBackground || DisposalOf(S) == dmPrevious;
+    return S.Disposal() == dmBackground || S.Disposal() == dmPrevious;
 }
 
 } // namespace
@@ -59,7 +48,7 @@ bool DisposesArea(const TGIFSubImage &S)
 
 void TGIFSubImage::Crop()
 {
-    int T = TransparentIndexOf(*this);
+    int T = TransparentIndex();
     if (Empty() || T < 0)
         return;
     const int W = Width(), H = Height();
@@ -108,8 +97,8 @@ int ChooseMergeIndex(TGIFSubImage &S)
         TGIFImageList &Images = S.Image()->Images();
         for (int I = 0; I < Images.Count(); ++I) {
             TGIFSubImage *Other = Images.GetImage(I);
-            if (Other != &S && Other->ColorMap().Count() == 0 && TransparentIndexOf(*Other) >= 0) {
-                int X = TransparentIndexOf(*Other);
+            if (Other != &S && Other->ColorMap().Count() == 0 && Other->TransparentIndex() >= 0) {
+                int X = Other->TransparentIndex();
                 if (!HasPixel(S, X))
                     return X;
                 break;
@@ -139,8 +128,8 @@ void TGIFSubImage::Merge(TGIFSubImage *Previous)
     TBoundsRect Area = Intersect(BoundsOf(*this), BoundsOf(*Previous));
     if (Area.Empty())
         return;
-    const int PreviousT = TransparentIndexOf(*Previous);
-    int X = TransparentIndexOf(*this);
+    const int PreviousT = Previous->TransparentIndex();
+    int X = TransparentIndex();
     const bool Lazy = X < 0;
     bool Used = false;
     for (int Y = Area.Top; Y < Area.Bottom; ++Y) {
@@ -217,7 +206,7 @@ bool TDocumentOptimizer::DropUnusedTransparency()
     bool Changed = false;
     for (int I = 0; I < FImages.Count(); ++I) {
         TGIFSubImage *S = FImages.GetImage(I);
-        int T = TransparentIndexOf(*S);
+        int T = S->TransparentIndex();
         if (T >= 0 && !HasPixel(*S, T)) {
             S->GraphicControlExtension()->SetTransparent(false);
             Changed = true;
@@ -235,7 +224,7 @@ bool TDocumentOptimizer::SimplifyDisposals()
     for (int I = 0; I + 1 < FImages.Count(); ++I) {
         TGIFSubImage *S = FImages.GetImage(I);
         TGIFSubImage *Next = FImages.GetImage(I + 1);
-        if (!DisposesArea(*S) || Next->Transparent() || DisposalOf(*Next) == dmPrevious)
+        if (!DisposesArea(*S) || Next->Transparent() || Next->Disposal() == dmPrevious)
             continue;
         TBoundsRect Common = Intersect(BoundsOf(*S), BoundsOf(*Next));
         if (!Common.Empty() && Common == BoundsOf(*S)) {
@@ -263,7 +252,7 @@ bool TDocumentOptimizer::CropFrames()
     bool Changed = false;
     for (int I = FImages.Count() - 1; I >= 0; --I) {
         TGIFSubImage *S = FImages.GetImage(I);
-        const int T = TransparentIndexOf(*S);
+        const int T = S->TransparentIndex();
         if (S->Empty() || T < 0)
             continue;
         Changed = true;
@@ -289,7 +278,7 @@ void TDocumentOptimizer::DropEmptyFrame(int Index)
         FImages.Delete(Index);
         return;
     }
-    const uint8_t T = uint8_t(TransparentIndexOf(*S));
+    const uint8_t T = uint8_t(S->TransparentIndex());
     S->DoSetBounds(S->Left(), S->Top(), 1, 1);
     S->Data()[0] = T;
 }
