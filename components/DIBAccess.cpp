@@ -1,5 +1,6 @@
 #include "DIBAccess.h"
 
+#include "platform/graphics/BitmapPixels.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
 
@@ -105,9 +106,13 @@ bool TDIBAccess::GetDIB()
         return false;
     const int W = B->Width(), H = B->Height();
     FPixels.assign(size_t(W) * size_t(H), 0);
-    for (int Y = 0; Y < H; ++Y)
+    const PixelRowReader Reader(B->BitsPerPixel(), B->Palette());
+    std::vector<TPixelValue> Row(static_cast<size_t>(W));
+    for (int Y = 0; Y < H; ++Y) {
+        Reader.Read(B->ScanLine(Y), Row);
         for (int X = 0; X < W; ++X)
-            FPixels[size_t(Y) * size_t(W) + size_t(X)] = uint32_t(B->PixelColor(X, Y));
+            FPixels[size_t(Y) * size_t(W) + size_t(X)] = uint32_t(Row[size_t(X)].Color);
+    }
     ++FReads;
     FHighRow = 0;
     FLowRow = H;
@@ -122,11 +127,15 @@ bool TDIBAccess::SetDIB()
     TBitmap *B = GetBitmap();
     if (!B)
         return false;
-    // Only the rows written since the buffer was filled go back.
+    // Only the rows written since the buffer was filled go back, straight into the bitmap's rows,
+    // so that it announces one change (Modify) rather than one for every pixel.
     const int W = B->Width();
-    for (int Y = FLowRow; Y <= FHighRow; ++Y)
+    PixelRowWriter Writer(B->BitsPerPixel(), B->Palette());
+    for (int Y = FLowRow; Y <= FHighRow; ++Y) {
+        uint8_t *Line = B->ScanLine(Y);
         for (int X = 0; X < W; ++X)
-            B->SetPixelColor(X, Y, TColor(FPixels[size_t(Y) * size_t(W) + size_t(X)]));
+            Writer.PutColor(Line, X, ColorToRGB(TColor(FPixels[size_t(Y) * size_t(W) + size_t(X)])));
+    }
     B->Modify();
     ++FWriteBacks;
     FHighRow = 0;
