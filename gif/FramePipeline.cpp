@@ -2,8 +2,6 @@
 
 #include "GIFBitmap.h"
 
-#include <algorithm>
-#include <cstring>
 #include <utility>
 
 namespace {
@@ -14,20 +12,13 @@ std::unique_ptr<TGIFSubImage> MakeGifFrame(TGIFDocument &Gif, TBitmap &Image, bo
 {
     auto S = std::make_unique<TGIFSubImage>(&Gif);
     AssignFrameGraphic(*S, Image);
-    if (First) {
-        auto *Loop = new TGIFAppExtNSLoop(S.get());
-        Loop->Loops = 0;
-        S->Extensions().Add(Loop);
-    }
-    auto *GCE = new TGIFGraphicControlExtension(S.get());
-    S->Extensions().Add(GCE); // owned by the list before anything below can raise
-    GCE->SetDelay(uint16_t(Period / 10));
-    if (Transparent) {
-        GCE->SetTransparent(true);
-        GCE->SetTransparentColorIndex(S->GetPixel(0, 0));
-    }
-    GCE->SetDisposal(Disposal);
+    AddFrameExtensions(*S, Transparent, Disposal, Period, First);
     return S;
+}
+
+TRGBImageRows RowsOf(TBitmap &Bitmap)
+{
+    return {Bitmap.Width(), Bitmap.Height(), Bitmap.ScanLine(0), std::ptrdiff_t(Bitmap.RowBytes())};
 }
 
 } // namespace
@@ -44,115 +35,8 @@ void MakeDifferenceImage(TBitmap &First, TBitmap &Image, TSameMask &Same)
 {
     First.SetPixelFormat(pf24bit);
     Image.SetPixelFormat(pf24bit);
-    const int W = Image.Width(), H = Image.Height();
-    const int W0 = std::min(First.Width(), W), H0 = std::min(First.Height(), H);
-    Same.assign(size_t(W) * size_t(H), 0);
-    const uint8_t Key[3] = {GetBValue(KeyColor), GetGValue(KeyColor), GetRValue(KeyColor)};
-    // Whole rows often repeat (a banner changes in a few places): they are compared and keyed at
-    // once. Inside other rows repeated and new pixels alternate unpredictably, so the pixel loop
-    // does not branch on them.
-    std::vector<uint8_t> KeyRow(size_t(W0) * 3);
-    for (size_t I = 0; I < KeyRow.size(); ++I)
-        KeyRow[I] = Key[I % 3];
-    for (int Y = 0; Y < H0; ++Y) {
-        const uint8_t *A = First.ScanLine(Y);
-        uint8_t *B = Image.ScanLine(Y);
-        uint8_t *M = Same.data() + size_t(Y) * size_t(W);
-        if (std::memcmp(A, B, KeyRow.size()) == 0) {
-            std::memcpy(B, KeyRow.data(), KeyRow.size());
-            std::memset(M, 1, size_t(W0));
-            continue;
-        }
-        for (int X = 0; X < W0; ++X, A += 3, B += 3) {
-            const bool Repeated = ((A[0] ^ B[0]) | (A[1] ^ B[1]) | (A[2] ^ B[2])) == 0;
-            M[X] = uint8_t(Repeated);
-            B[0] = Repeated ? Key[0] : B[0];
-            B[1] = Repeated ? Key[1] : B[1];
-            B[2] = Repeated ? Key[2] : B[2];
-        }
-    }
+    MakeDifferenceRows(RowsOf(First).View(), RowsOf(Image), Same);
     Image.Modify();
-}
-
-namespace {
-
-// How often each index shows among the pixels that stay visible.
-std::vector<int64_t> VisibleUse(TGIFSubImage &S, const TSameMask &Same)
-{
-    // Repeated pixels are counted in a spare 257th entry instead of being skipped by a branch;
-    // eight repeated pixels in a row, the usual case in a difference frame, are skipped at once.
-    std::vector<int64_t> Use(257, 0);
-    const uint8_t *P = std::as_const(S).Data();
-    const uint8_t *M = Same.data();
-    const size_t N = Same.size();
-    constexpr uint64_t AllSame = 0x0101010101010101ull;
-    size_t I = 0;
-    for (; I + 8 <= N; I += 8) {
-        uint64_t Word;
-        std::memcpy(&Word, M + I, 8);
-        if (Word == AllSame)
-            continue;
-        for (size_t J = I; J < I + 8; ++J)
-            ++Use[M[J] ? 256 : P[J]];
-    }
-    for (; I < N; ++I)
-        ++Use[M[I] ? 256 : P[I]];
-    Use.resize(256);
-    return Use;
-}
-
-// Frees the least used index of a full table by moving its pixels to the nearest other entry.
-int FreeLeastUsedIndex(TGIFSubImage &S, const TSameMask &Same, const std::vector<int64_t> &Use)
-{
-    TGIFColorMap &Map = S.ActiveColorMap();
-    const int Victim = int(std::min_element(Use.begin(), Use.begin() + Map.Count()) - Use.begin());
-    const TGIFColor V = Map.Data()[Victim];
-    int Nearest = Victim == 0 ? 1 : 0, Best = 1 << 30;
-    for (int I = 0; I < Map.Count(); ++I) {
-        const TGIFColor C = Map.Data()[I];
-        int D = std::abs(C.Red - V.Red) + std::abs(C.Green - V.Green) + std::abs(C.Blue - V.Blue);
-        if (I != Victim && D < Best) {
-            Best = D;
-            Nearest = I;
-        }
-    }
-    uint8_t *P = S.Data();
-    for (size_t I = 0; I < Same.size(); ++I)
-        if (!Same[I] && P[I] == Victim)
-            P[I] = uint8_t(Nearest);
-    return Victim;
-}
-
-int ChooseTransparentIndex(TGIFSubImage &S, const TSameMask &Same)
-{
-    const std::vector<int64_t> Use = VisibleUse(S, Same);
-    const int Corner = S.Data()[0];
-    if (Same[0] && Use[size_t(Corner)] == 0)
-        return Corner;
-    TGIFColorMap &Map = S.ActiveColorMap();
-    for (int I = 0; I < Map.Count(); ++I)
-        if (Use[size_t(I)] == 0)
-            return I;
-    if (Map.Count() < 256)
-        return Map.Add(TGIFColor{0, 0, 0});
-    return FreeLeastUsedIndex(S, Same, Use);
-}
-
-} // namespace
-
-void MakeRepeatsTransparent(TGIFSubImage &S, const TSameMask &Same)
-{
-    if (S.Empty() || Same.size() != size_t(S.Width()) * size_t(S.Height()))
-        return;
-    const int T = ChooseTransparentIndex(S, Same);
-    uint8_t *P = S.Data();
-    const uint8_t *M = Same.data();
-    const uint8_t Index = uint8_t(T);
-    for (size_t I = 0, N = Same.size(); I < N; ++I)
-        P[I] = M[I] ? Index : P[I];
-    TGIFGraphicControlExtension *GCE = S.GraphicControlExtension();
-    GCE->SetTransparent(true);
-    GCE->SetTransparentColorIndex(T);
 }
 
 void TFramePipeline::AddFrame(TBitmap &Image, int Period)

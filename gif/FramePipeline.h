@@ -1,36 +1,23 @@
-// The frame pipeline of banner generation: the first image goes into the GIF whole; every later
-// image goes in as the pixels in which it differs from the first, on a transparent background,
-// and is shown over the first. Used by the designer's Create and by plakora-cli encode.
+// The frame pipeline of banner generation on bitmaps (see codec/DifferenceFrames.h): the first
+// image goes into the GIF whole; every later image goes in as the pixels in which it differs from
+// the first, on a transparent background, and is shown over the first. Used by the designer's
+// Create and by plakora-cli encode for images read through the picture system.
 #pragma once
 
 #include "GIFImage.h"
+#include "codec/DifferenceFrames.h"
 
 #include "platform/graphics/Bitmap.h"
 
 #include <memory>
 #include <vector>
 
-// The background colour of difference frames (0x00BBGGRR).
-constexpr TColor KeyColor = 0x345678;
-
-// Appends Image to Gif with its extensions: a loop extension (repeat forever) on the first frame,
-// then a graphic control extension with the delay Period div 10, the disposal and, when
-// Transparent, the index of the sub-image's pixel (0, 0) as transparent index. Answers the new
-// sub-image.
+// Appends Image to Gif with the extensions of AddFrameExtensions (a loop extension on the first
+// frame). Answers the new sub-image.
 TGIFSubImage *AddGifFrame(TGIFDocument &Gif, TBitmap &Image, bool Transparent, TDisposalMethod Disposal, int Period);
 
-// Which pixels of a frame repeat the first image: one byte per pixel (1 = same), rows top to bottom.
-using TSameMask = std::vector<uint8_t>;
-
-// Turns Image into its difference against First: KeyColor in the area of the first image wherever
-// Image repeats it, its own pixels elsewhere; Same tells the repeated pixels. Both bitmaps are
-// switched to 24 bits (compared as raw rows).
+// MakeDifferenceRows on bitmaps: both are switched to 24 bits (compared as raw rows).
 void MakeDifferenceImage(TBitmap &First, TBitmap &Image, TSameMask &Same);
-
-// Makes the repeated pixels of S transparent with an index that no other pixel of S uses: the
-// index of pixel (0, 0) when that pixel repeats the first image and its index shows nowhere else,
-// otherwise an unused (or added) table entry.
-void MakeRepeatsTransparent(TGIFSubImage &S, const TSameMask &Same);
 
 class TFramePipeline {
 public:
