@@ -1,16 +1,13 @@
-// Reading the images of plakora-cli encode. Binary pixmaps with 8-bit samples, the usual output
-// of frame grabbers and renderers, are read straight into the rows of a bitmap that is kept from
-// frame to frame; every other file goes through the picture system.
+// Reading the images of plakora-cli encode through the picture system, in plakora-cli-render.
+// Binary pixmaps are read straight into the rows of a bitmap that is kept from frame to frame.
 #pragma once
 
-#include "gif/FramePipeline.h"
 #include "platform/graphics/Bitmap.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
-
-#include <memory>
 
 class TFrameReader {
 public:
@@ -27,12 +24,3 @@ private:
     bool FPlain = false;
     std::vector<uint8_t> FBuffer;
 };
-
-class TProgressLine;
-
-// Adds the images of Files (shown Periods[I] milliseconds each) to Pipeline in order. With
-// Threads above 1 the later images are read and turned into frames on that many threads at once
-// and added in order afterwards; the frames are the same as with one thread. Progress counts the
-// frames as they are done. Raises the error of the first image that fails.
-void AddFrameFiles(TFramePipeline &Pipeline, const std::vector<std::string> &Files, const std::vector<int> &Periods,
-                   int Threads, TProgressLine &Progress);

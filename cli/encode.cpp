@@ -1,195 +1,44 @@
 // plakora-cli encode: image files to an animated GIF through the banner generator's frame
-// pipeline (first image whole, later images as transparent differences against it).
+// pipeline (first image whole, later images as transparent differences against it). Binary
+// pixmaps are encoded here, without the toolkit; any other image and --max-bytes go to
+// plakora-cli-render, which reads images through the picture system and fits budgets.
+#include "AddFrameFiles.h"
 #include "CliCommand.h"
-#include "EncodeBudget.h"
-#include "FrameFiles.h"
-#include "ProgressLine.h"
+#include "EncodeOptions.h"
+#include "PixmapFiles.h"
 #include "RenderLaunch.h"
 
-#include "gif/FramePipeline.h"
-#include "gif/codec/GIFFrameDifferences.h"
-#include "gif/GIFImage.h"
+#include "gif/codec/DifferenceFrames.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <iostream>
-#include <optional>
-#include <thread>
-#include <unistd.h>
+#include "platform/core/Streams.h"
 
 namespace {
-
-const char *const ReductionNames[] = {"rmNone",      "rmWindows20", "rmWindows256", "rmWindowsGray",     "rmMonochrome",
-                                      "rmGrayScale", "rmNetscape",  "rmQuantize",   "rmQuantizeWindows", "rmPalette"};
-const char *const DitherNames[] = {"dmNearest", "dmFloydSteinberg", "dmStucki", "dmSierra",
-                                   "dmJaJuNI",  "dmSteveArche",     "dmBurkes"};
-
-// Largest delay in milliseconds that the 16-bit delay field (hundredths) holds.
-constexpr long MaxDelay = 655359;
-
-struct TEncodeOptions {
-    std::vector<std::string> Images;
-    std::string Output;
-    int Delay = 250;
-    std::vector<int> Delays;
-    TColorReduction Reduction = rmNetscape;
-    TDitherMode Dither = dmNearest;
-    int Bits = 8;
-    bool Rle = false;
-    bool Optimize = false;
-    int64_t MaxBytes = 0;
-    // Threads that read, reduce and compress frames; 1 does everything in order on one thread.
-    int Threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 64u));
-};
-
-template <size_t N>
-std::optional<int> NameIndex(const char *const (&Names)[N], const std::string &Name)
-{
-    for (size_t I = 0; I < N; ++I)
-        if (Name == Names[I])
-            return int(I);
-    return std::nullopt;
-}
-
-std::optional<long> ParseNumber(const std::string &Text, long Min, long Max)
-{
-    if (Text.empty() || Text.size() > 9 || Text.find_first_not_of("0123456789") != std::string::npos)
-        return std::nullopt;
-    long Value = std::stol(Text);
-    if (Value < Min || Value > Max)
-        return std::nullopt;
-    return Value;
-}
-
-std::optional<std::vector<int>> ParseDelays(const std::string &Text)
-{
-    std::vector<int> Result;
-    size_t Start = 0;
-    while (true) {
-        size_t Comma = Text.find(',', Start);
-        std::optional<long> Value = ParseNumber(Text.substr(Start, Comma - Start), 0, MaxDelay);
-        if (!Value)
-            return std::nullopt;
-        Result.push_back(int(*Value));
-        if (Comma == std::string::npos)
-            return Result;
-        Start = Comma + 1;
-    }
-}
-
-// Reads one option with its value; answers false on a bad option or value (message on stderr).
-bool ParseOption(const std::string &Name, const std::string &Value, TEncodeOptions &O)
-{
-    std::optional<long> Number;
-    std::optional<int> Index;
-    std::optional<std::vector<int>> List;
-    if (Name == "-o")
-        O.Output = Value;
-    else if (Name == "--delay" && (Number = ParseNumber(Value, 0, MaxDelay)))
-        O.Delay = int(*Number);
-    else if (Name == "--delays" && (List = ParseDelays(Value)))
-        O.Delays = *List;
-    else if (Name == "--reduction" && (Index = NameIndex(ReductionNames, Value)))
-        O.Reduction = TColorReduction(*Index);
-    else if (Name == "--dither" && (Index = NameIndex(DitherNames, Value)))
-        O.Dither = TDitherMode(*Index);
-    else if (Name == "--bits" && (Number = ParseNumber(Value, 3, 8)))
-        O.Bits = int(*Number);
-    else if (Name == "--max-bytes" && ParseByteBudget(Value) > 0)
-        O.MaxBytes = ParseByteBudget(Value);
-    else if (Name == "--threads" && (Number = ParseNumber(Value, 1, 64)))
-        O.Threads = int(*Number);
-    else {
-        std::cerr << "plakora-cli encode: invalid value for " << Name << ": \"" << Value << "\"\n";
-        return false;
-    }
-    return true;
-}
-
-bool ParseArguments(const std::vector<std::string> &Args, TEncodeOptions &O)
-{
-    for (size_t I = 0; I < Args.size(); ++I) {
-        const std::string &A = Args[I];
-        if (A == "--rle")
-            O.Rle = true;
-        else if (A == "--optimize")
-            O.Optimize = true;
-        else if (A == "-o" || A == "--delay" || A == "--delays" || A == "--reduction" || A == "--dither" || A == "--bits" ||
-                   A == "--max-bytes" || A == "--threads") {
-            if (I + 1 >= Args.size() || !ParseOption(A, Args[I + 1], O))
-                return false;
-            ++I;
-        } else if (A.size() > 1 && A[0] == '-') {
-            std::cerr << "plakora-cli encode: unknown option " << A << '\n';
-            return false;
-        } else
-            O.Images.push_back(A);
-    }
-    if (O.Images.empty() || O.Output.empty())
-        return false;
-    if (O.Reduction == rmPalette) {
-        std::cerr << "plakora-cli encode: rmPalette needs a palette, which the command line cannot give\n";
-        return false;
-    }
-    if (!O.Delays.empty() && O.Delays.size() != O.Images.size()) {
-        std::cerr << "plakora-cli encode: --delays lists " << O.Delays.size() << " delays for " << O.Images.size()
-                  << " images\n";
-        return false;
-    }
-    return true;
-}
 
 int Encode(const std::vector<std::string> &Args)
 {
     TEncodeOptions O;
-    if (!ParseArguments(Args, O))
+    if (!ParseEncodeArguments(Args, O))
         return CliUsageError("encode");
+    if (O.MaxBytes > 0)
+        return RunCliRender("encode", Args);
     TGIFDocument Gif;
     Gif.ColorReduction = O.Reduction;
     Gif.DitherMode = O.Dither;
     Gif.SetReductionBits(O.Bits);
-    TFramePipeline Pipeline(Gif);
-    std::vector<TBudgetFrame> Frames; // kept for a budget
-    TProgressLine Progress("encode", O.Images.size());
-    std::vector<int> Periods = O.Delays;
-    Periods.resize(O.Images.size(), O.Delay);
-    if (O.MaxBytes > 0) {
-        // A budget may encode the frames again with other settings, so each is kept as read.
-        TFrameReader Reader;
-        for (size_t I = 0; I < O.Images.size(); ++I) {
-            Progress.Show(I + 1);
-            TBitmap &Image = Reader.Load(O.Images[I]);
-            Frames.push_back(CaptureBudgetFrame(Image, Periods[I]));
-            Pipeline.AddFrame(Image, Periods[I]);
-        }
-    } else {
-        AddFrameFiles(Pipeline, O.Images, Periods, O.Threads, Progress);
+    TDifferenceFrames Frames(Gif);
+    try {
+        TProgressLine Progress("encode", O.Images.size());
+        AddFrameFiles<TPixmapReader>(Frames, O.Images, O.Periods(), O.Threads, Progress);
+    } catch (const ENotPixmap &) {
+        // Nothing is written yet: plakora-cli-render does the whole command.
+        return RunCliRender("encode", Args);
     }
-    Pipeline.Finish();
-    Gif.EncodeThreads = O.Threads;
-    if (O.Rle)
-        Gif.Compression = gcRLE;
-    // Encoded in memory first; the output is replaced only by the complete file.
+    Frames.Finish();
     TMemoryStream Plain, Optimized;
-    Gif.SaveToStream(Plain);
-    if (O.Optimize) {
-        // Optimising can lose where the frames repeat little (each frame's own pixels compress no
-        // better): the smaller file is written.
-        if (!RewriteAsSmallestDifferences(Gif))
-            Gif.Optimize({ooCrop, ooMerge, ooCleanup}, O.Reduction, O.Dither, O.Bits);
-        Gif.SaveToStream(Optimized);
-    }
-    TMemoryStream &Made = O.Optimize && Optimized.Size() <= Plain.Size() ? Optimized : Plain;
-    if (O.MaxBytes > 0)
-        return WriteWithinBudget(Frames, {O.Reduction, O.Dither, O.Bits, O.Rle, O.Optimize}, O.MaxBytes, Made, O.Output);
-    Made.SaveToFile(O.Output);
+    EncodeDocument(Gif, O, Plain, Optimized).SaveToFile(O.Output);
     return 0;
 }
 
 } // namespace
 
-PLAKORA_CLI_COMMAND("encode",
-                    "[--delay MS | --delays A,B,...] [--reduction rmNAME] [--dither dmNAME] [--bits 3..8] [--rle] "
-                    "[--optimize] [--max-bytes N] [--threads N] IMAGE... -o OUT.gif",
-                    "encode image files as an animated GIF: the first whole, the rest as differences shown over it",
-                    Encode);
+PLAKORA_CLI_COMMAND("encode", EncodeUsage, EncodeSummary, Encode);

@@ -2,7 +2,10 @@
 #include "CliCommand.h"
 #include "Sha256.h"
 
-#include "gif/GIFImage.h"
+#include "gif/codec/GIFDocument.h"
+#include "gif/codec/GIFExtensions.h"
+
+#include "platform/core/Streams.h"
 
 #include <cstdio>
 #include <iostream>
@@ -111,7 +114,7 @@ std::string Frame(TGIFSubImage &F)
            ",\"pixels\":" + Quote(TSha256::Hex(F.Data(), size_t(F.DataSize()))) + "}";
 }
 
-const TGIFAppExtNSLoop *FirstLoop(TGIFImage &Image)
+const TGIFAppExtNSLoop *FirstLoop(TGIFDocument &Image)
 {
     for (int I = 0; I < Image.Images().Count(); ++I) {
         TGIFExtensionList &List = Image.Images().GetImage(I)->Extensions();
@@ -126,10 +129,11 @@ int GifInfo(const std::vector<std::string> &Args)
 {
     if (Args.size() != 1)
         return CliUsageError("gif-info");
-    TGIFImage Image;
+    TGIFDocument Image;
     std::vector<std::string> Warnings;
     Image.OnWarning = [&](const void *, TGIFSeverity, const String &M) { Warnings.push_back(Quote(M)); };
-    Image.LoadFromFile(Args[0]);
+    TFileStream In(Args[0], fmOpenRead);
+    Image.LoadFromStream(In);
 
     const TLogicalScreenDescriptor &D = Image.Header().Descriptor();
     const TGIFAppExtNSLoop *Loop = FirstLoop(Image);

@@ -146,8 +146,7 @@ int Lint(const std::vector<std::string> &Args)
 } // namespace
 
 PLAKORA_CLI_COMMAND(
-    "lint", "(PROJECT.qvf | BANNER.gif)... --preset NAME [--json] [--language NAME]",
-    "check banners against an ad rule set (google-ads, iab, wcag or one of your own)", Lint,
+    "lint", LintUsage, LintSummary, Lint,
     "Checks each banner against the rules of the set NAME and prints, per rule, what the\n"
     "banner measures, whether it passes, and the frames (numbered from 1) that break it.\n"
     "A GIF is composed frame by frame as the designer's painter shows it. A project is\n"

@@ -1,4 +1,4 @@
-// plakora-cli starts lean: it loads no widgets, editor, Qml or Perl, and hands render to
+// plakora-cli starts lean: it loads no toolkit library at all, and hands render and lint to
 // plakora-cli-render, whose usage and help it passes on unchanged.
 #include "tests/CliRun.h"
 
@@ -33,30 +33,35 @@ std::string LinesWith(const std::string &Text, const std::string &Word)
 
 } // namespace
 
-TEST(LeanCli, LoadsNoWidgetsEditorQmlOrPerl)
+TEST(LeanCli, LoadsNoToolkitEditorQmlOrPerl)
 {
     const std::string Libraries = LoadedLibraries(PlakoraCli);
-    ASSERT_NE(Libraries.find("libQt6Core"), std::string::npos) << Libraries;
-    for (const char *Heavy : {"libQt6Widgets", "qscintilla", "libQt6Qml", "libperl"})
+    ASSERT_NE(Libraries.find("libc.so"), std::string::npos) << Libraries;
+    for (const char *Heavy : {"libQt6", "qscintilla", "libperl"})
         EXPECT_EQ(Libraries.find(Heavy), std::string::npos) << Heavy << " in\n" << Libraries;
     // The render program is where they are.
     EXPECT_NE(LoadedLibraries(RenderProgram).find("libQt6Widgets"), std::string::npos);
 }
 
-TEST(LeanCli, RenderIsListedAndHelpedAsTheRenderProgramDoes)
+TEST(LeanCli, HandedOnCommandsAreListedAndHelpedAsTheRenderProgramDoes)
 {
     const TCliRun List = RunCli("help");
     const TCliRun Own = RunProgram(RenderProgram, "help");
     ASSERT_EQ(List.Status, 0);
     ASSERT_EQ(Own.Status, 0);
-    const std::string Usage = LinesWith(Own.Output, "  render ");
-    ASSERT_FALSE(Usage.empty()) << Own.Output;
-    EXPECT_NE(List.Output.find(Usage), std::string::npos) << List.Output;
+    struct {
+        const char *Command, *InDetails;
+    } Cases[] = {{"render", "Exit status:"}, {"lint", "adpresets.ini"}, {"encode", "IMAGE..."}};
+    for (const auto &C : Cases) {
+        const std::string Usage = LinesWith(Own.Output, std::string("  ") + C.Command + ' ');
+        ASSERT_FALSE(Usage.empty()) << Own.Output;
+        EXPECT_NE(List.Output.find(Usage), std::string::npos) << List.Output;
 
-    const TCliRun Help = RunCli("help render");
-    const TCliRun Flag = RunCli("render --help");
-    EXPECT_EQ(Help.Status, 0);
-    EXPECT_EQ(Flag.Status, 0);
-    EXPECT_NE(Help.Output.find("Exit status:"), std::string::npos) << Help.Output;
-    EXPECT_EQ(Help.Output, Flag.Output);
+        const TCliRun Help = RunCli(std::string("help ") + C.Command);
+        const TCliRun Flag = RunCli(std::string(C.Command) + " --help");
+        EXPECT_EQ(Help.Status, 0) << C.Command;
+        EXPECT_EQ(Flag.Status, 0) << C.Command;
+        EXPECT_NE(Help.Output.find(C.InDetails), std::string::npos) << Help.Output;
+        EXPECT_EQ(Help.Output, Flag.Output) << C.Command;
+    }
 }

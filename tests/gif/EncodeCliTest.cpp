@@ -132,22 +132,40 @@ TEST_F(EncodeCli, RefusesBadArgumentsAndUnreadableImages)
 }
 
 // Frames are read, reduced and compressed on several threads; the file is the same to the byte.
+// Pixmaps alone are encoded by plakora-cli itself; with an image of another format among them the
+// command goes to plakora-cli-render. Both write the same bytes on any number of threads, and the
+// same bytes as each other.
 TEST_F(EncodeCli, ThreadsWriteTheSameBytesAsOneThread)
 {
     std::string Frames;
     for (int I = 0; I < 9; ++I)
         Frames += Pixmap("f" + std::to_string(I) + ".ppm", 4 * I) + " ";
-    Frames += Frame("g.bmp", RGB(0, 0, 0)); // a smaller frame of another format among them
+    Frames += Pixmap("small.ppm", 2, "P6\n40 20\n255\n"); // a smaller frame
+    fs::copy_file(Dir / "f0.ppm", Dir / "f0.pgm");
+    std::string ThroughPictures = Frames;
+    ThroughPictures.replace(ThroughPictures.find("f0.ppm"), 6, "f0.pgm");
+    const struct {
+        const char *Name;
+        std::string Frames;
+    } Sets[] = {
+        {"pixmaps", Frames},
+        {"a bitmap among them", Frames + " " + Frame("g.bmp", RGB(0, 0, 0))},
+    };
     const std::string Out = (Dir / "out.gif").string();
-    for (const char *Options : {"", "--optimize", "--rle", "--dither dmFloydSteinberg"}) {
-        ASSERT_EQ(Run(std::string(Options) + " --threads 1 " + Frames + " -o " + Out), 0) << Options;
-        const Bytes One = ReadFile(Out);
-        ASSERT_EQ(LoadGif(One).Image->Images().Count(), 10) << Options;
-        for (const char *Threads : {"2", "5"}) {
-            ASSERT_EQ(Run(std::string(Options) + " --threads " + Threads + " " + Frames + " -o " + Out), 0);
-            EXPECT_EQ(ReadFile(Out), One) << Options << " on " << Threads << " threads";
+    for (const auto &Set : Sets)
+        for (const char *Options : {"", "--optimize", "--rle", "--dither dmFloydSteinberg"}) {
+            ASSERT_EQ(Run(std::string(Options) + " --threads 1 " + Set.Frames + " -o " + Out), 0) << Options;
+            const Bytes One = ReadFile(Out);
+            ASSERT_EQ(LoadGif(One).Image->Images().Count(), Set.Name == Sets[0].Name ? 10 : 11) << Options;
+            for (const char *Threads : {"2", "5"}) {
+                ASSERT_EQ(Run(std::string(Options) + " --threads " + Threads + " " + Set.Frames + " -o " + Out), 0);
+                EXPECT_EQ(ReadFile(Out), One) << Set.Name << ", " << Options << " on " << Threads << " threads";
+            }
+            if (Set.Name != Sets[0].Name)
+                continue;
+            ASSERT_EQ(Run(std::string(Options) + " " + ThroughPictures + " -o " + Out), 0) << Options;
+            EXPECT_EQ(ReadFile(Out), One) << Options << ", the first frame read through the picture system";
         }
-    }
     // With several frames unreadable, the first of them is the one reported, as with one thread.
     std::ofstream(Dir / "bad1.ppm") << "P6\n48 30\n255\nshort";
     std::ofstream(Dir / "bad2.ppm") << "not an image";
@@ -184,4 +202,22 @@ TEST_F(EncodeCli, PixmapsReadDirectlyAsThePictureSystemReadsThem)
         ASSERT_EQ(Run((Dir / "case.pgm").string() + " " + Pixmap("next.ppm", 20) + " -o " + General), 0) << C.Name;
         EXPECT_EQ(ReadFile(Direct), ReadFile(General)) << C.Name;
     }
+}
+
+// plakora-cli encodes pixmaps without plakora-cli-render: a copy of it alone in a folder still
+// does, and hands only the other images on (which then fails there, with the reason).
+TEST_F(EncodeCli, PixmapsNeedNoRenderProgram)
+{
+    const fs::path Alone = Dir / "alone";
+    fs::create_directories(Alone);
+    fs::copy_file(Cli, Alone / "plakora-cli");
+    Cli = Alone / "plakora-cli";
+    const std::string Frames = Pixmap("a.ppm", 3) + " " + Pixmap("b.ppm", 9);
+    EXPECT_EQ(Run(Frames + " -o " + (Dir / "out.gif").string()), 0);
+    EXPECT_EQ(LoadGif(ReadFile((Dir / "out.gif").string())).Image->Images().Count(), 2);
+
+    EXPECT_EQ(Run(Frames + " " + Frame("c.bmp", RGB(0, 0, 0)) + " -o " + (Dir / "bmp.gif").string()), 1);
+    const Bytes Error = ReadFile((Dir / "err.txt").string());
+    EXPECT_NE(std::string(Error.begin(), Error.end()).find("cannot run"), std::string::npos);
+    EXPECT_FALSE(fs::exists(Dir / "bmp.gif"));
 }
