@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 // Keeps freed heap memory in the process instead of handing it back to the kernel, for the short
 // life of one plakora-cli command. Frames, their captures and their difference images are a few
 // hundred kilobytes to a few megabytes each and are made and freed once per frame; by default the
@@ -7,3 +9,11 @@
 // every frame paid for new zeroed pages and their first-touch faults again. Settings only: no
 // byte of output changes.
 void KeepHeapForReuse();
+
+// Readies the heap for about Bytes of memory that will be written once and kept, such as the
+// pixels of every frame of an animation: the heap is grown by that much at once (addresses only,
+// nothing is touched) and the kernel is asked to back it with large pages, so that filling it
+// costs a page fault per 2 MiB instead of one per 4 KiB; on these machines the faults of fresh
+// memory were a third of encoding at full HD. The worker threads allocate from the same heap.
+// Answers nothing: where the kernel or the library does not take part, memory works as before.
+void PrepareHeapForFrames(size_t Bytes);

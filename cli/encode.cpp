@@ -6,13 +6,28 @@
 #include "CliCommand.h"
 #include "EncodeOptions.h"
 #include "PixmapFiles.h"
+#include "ProcessMemory.h"
 #include "RenderLaunch.h"
 
 #include "gif/codec/DifferenceFrames.h"
 
 #include "platform/core/Streams.h"
 
+#include <filesystem>
+
 namespace {
+
+// About what encoding the pixmaps of O keeps or reuses: every frame's indexes (a third of a
+// pixmap's bytes), a pixmap being read and a repeat mask on each thread, and a margin for the
+// compressed frames and the file.
+size_t FrameMemory(const TEncodeOptions &O)
+{
+    std::error_code Failed;
+    const uintmax_t First = std::filesystem::file_size(O.Images.front(), Failed);
+    if (Failed)
+        return 0;
+    return size_t(First / 3 * (O.Images.size() + 1) + First * uintmax_t(O.Threads + 1) + (16 << 20));
+}
 
 int Encode(const std::vector<std::string> &Args)
 {
@@ -26,6 +41,7 @@ int Encode(const std::vector<std::string> &Args)
     Gif.DitherMode = O.Dither;
     Gif.SetReductionBits(O.Bits);
     TDifferenceFrames Frames(Gif);
+    PrepareHeapForFrames(FrameMemory(O));
     try {
         TProgressLine Progress("encode", O.Images.size());
         AddFrameFiles<TPixmapReader>(Frames, O.Images, O.Periods(), O.Threads, Progress);
