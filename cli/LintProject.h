@@ -1,5 +1,5 @@
-// How plakora-cli lint turns a project into the GIF it checks: plakora-cli-render sets a
-// renderer (Create with the rule set's loop count); plakora-cli has none and hands projects on.
+// How plakora-cli lint turns a project into the GIF it checks: Create with the rule set's loop
+// count, as render does it (lint_render.cpp).
 #pragma once
 
 #include "platform/core/SysUtils.h"
@@ -7,5 +7,7 @@
 struct TLintRender {
     String Project, Output, Language, Preset;
 };
-using TLintProjectRenderer = bool (*)(const TLintRender &Request);
-TLintProjectRenderer &LintProjectRenderer();
+
+// Renders Request.Project to Request.Output; answers false, with the messages on stderr, when no
+// script language makes the GIF.
+bool RenderForLint(const TLintRender &Request);

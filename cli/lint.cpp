@@ -14,12 +14,6 @@
 #include <iostream>
 #include <unistd.h>
 
-TLintProjectRenderer &LintProjectRenderer()
-{
-    static TLintProjectRenderer Renderer = nullptr;
-    return Renderer;
-}
-
 namespace {
 
 // A GIF larger than this is not read.
@@ -87,7 +81,7 @@ bool CheckFile(const String &File, const TLintOptions &O, const TAdPreset &Prese
         TMemoryStream Bytes;
         if (IsProject(File)) {
             TTempGif Gif;
-            if (!LintProjectRenderer()({File, Gif.Name(), O.Language, O.Preset})) {
+            if (!RenderForLint({File, Gif.Name(), O.Language, O.Preset})) {
                 std::cerr << "plakora-cli lint: " << File << ": the project could not be made into a GIF\n";
                 return false;
             }
@@ -108,9 +102,6 @@ int Lint(const std::vector<std::string> &Args)
     TLintOptions O;
     if (!ParseArguments(Args, O))
         return CliUsageError("lint");
-    // Projects need Create, which plakora-cli-render has.
-    if (!LintProjectRenderer() && std::any_of(O.Files.begin(), O.Files.end(), IsProject))
-        return RunCliRender("lint", Args);
     TAdPresets Presets;
     try {
         Presets = LoadAdPresets();

@@ -22,6 +22,8 @@ bool RenderIn(const TLintRender &R, const String &Language)
 // The designer keeps the script language among its options, not in the project: without a
 // language given, the engines are tried in a fixed order and the first that makes the GIF is
 // taken. The messages of the tries that fail are shown only when none succeeds.
+} // namespace
+
 bool RenderForLint(const TLintRender &R)
 {
     if (!R.Language.empty())
@@ -46,7 +48,3 @@ bool RenderForLint(const TLintRender &R)
     std::cerr << Messages.str();
     return false;
 }
-
-const bool Registered = (LintProjectRenderer() = &RenderForLint, true);
-
-} // namespace
