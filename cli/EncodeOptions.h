@@ -1,5 +1,6 @@
-// The options of plakora-cli encode, shared by its two halves: plakora-cli encodes binary pixmaps
-// on its own and hands everything else (other image formats, --max-bytes) to plakora-cli-render.
+// The options of plakora-cli encode, shared by its two halves: plakora-cli encodes plain images
+// (binary pixmaps, 24-bit bitmaps) on its own and hands everything else (other image files,
+// --max-bytes) to plakora-cli-render.
 #pragma once
 
 #include "gif/codec/ColorReductionTypes.h"

@@ -1,5 +1,5 @@
 #include "FrameFiles.h"
-#include "PixmapFiles.h"
+#include "PlainImageFiles.h"
 
 #include "platform/graphics/Picture.h"
 

@@ -1,5 +1,5 @@
 // plakora-cli runs without the toolkit; it hands the commands that need it (render, lint, and
-// encode of images other than binary pixmaps) to plakora-cli-render.
+// encode of images other than binary pixmaps and 24-bit bitmaps) to plakora-cli-render.
 #pragma once
 
 #include <string>

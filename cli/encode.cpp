@@ -1,11 +1,12 @@
 // plakora-cli encode: image files to an animated GIF through the banner generator's frame
-// pipeline (first image whole, later images as transparent differences against it). Binary
-// pixmaps are encoded here, without the toolkit; any other image and --max-bytes go to
-// plakora-cli-render, which reads images through the picture system and fits budgets.
+// pipeline (first image whole, later images as transparent differences against it). Plain images
+// (binary pixmaps, 24-bit bitmaps) are encoded here, without the toolkit; any other image and
+// --max-bytes go to plakora-cli-render, which reads images through the picture system and fits
+// budgets.
 #include "AddFrameFiles.h"
 #include "CliCommand.h"
 #include "EncodeOptions.h"
-#include "PixmapFiles.h"
+#include "PlainImageFiles.h"
 #include "ProcessMemory.h"
 #include "RenderLaunch.h"
 
@@ -17,8 +18,8 @@
 
 namespace {
 
-// About what encoding the pixmaps of O keeps or reuses: every frame's indexes (a third of a
-// pixmap's bytes), a pixmap being read and a repeat mask on each thread, and a margin for the
+// About what encoding the images of O keeps or reuses: every frame's indexes (a third of an
+// image file's bytes), an image being read and a repeat mask on each thread, and a margin for the
 // compressed frames and the file.
 size_t FrameMemory(const TEncodeOptions &O)
 {
@@ -44,8 +45,8 @@ int Encode(const std::vector<std::string> &Args)
     PrepareHeapForFrames(FrameMemory(O));
     try {
         TProgressLine Progress("encode", O.Images.size());
-        AddFrameFiles<TPixmapReader>(Frames, O.Images, O.Periods(), O.Threads, Progress);
-    } catch (const ENotPixmap &) {
+        AddFrameFiles<TPlainImageReader>(Frames, O.Images, O.Periods(), O.Threads, Progress);
+    } catch (const ENotPlainImage &) {
         // Nothing is written yet: plakora-cli-render does the whole command.
         return RunCliRender("encode", Args);
     }

@@ -55,6 +55,38 @@ protected:
         return Path;
     }
 
+    // A W x H bitmap file of 24-bit pixels, bottom up or top down, with an information header of
+    // HeaderSize bytes: a gradient with a spot that moves with Offset.
+    std::string BitmapFile(const std::string &Name, int W, int H, bool TopDown, int HeaderSize, int Offset)
+    {
+        const int RowBytes = (W * 3 + 3) / 4 * 4;
+        Bytes File(size_t(14 + HeaderSize + RowBytes * H), 0);
+        const auto Put = [&](size_t At, uint32_t Value, int Count) {
+            for (int I = 0; I < Count; ++I)
+                File[At + size_t(I)] = uint8_t(Value >> (8 * I));
+        };
+        File[0] = 'B';
+        File[1] = 'M';
+        Put(2, uint32_t(File.size()), 4);
+        Put(10, uint32_t(14 + HeaderSize), 4);
+        Put(14, uint32_t(HeaderSize), 4);
+        Put(18, uint32_t(W), 4);
+        Put(22, uint32_t(TopDown ? -H : H), 4);
+        Put(26, 1, 2);
+        Put(28, 24, 2);
+        for (int Y = 0; Y < H; ++Y)
+            for (int X = 0; X < W; ++X) {
+                const size_t At = size_t(14 + HeaderSize + RowBytes * (TopDown ? Y : H - 1 - Y) + 3 * X);
+                const bool Spot = X >= Offset && X < Offset + 4 && Y >= 2 && Y < 6;
+                File[At] = uint8_t(Spot ? 0 : 7 * X);     // blue
+                File[At + 1] = uint8_t(Spot ? 255 : 9 * Y); // green
+                File[At + 2] = uint8_t(200 - X);          // red
+            }
+        const std::string Path = (Dir / Name).string();
+        std::ofstream(Path, std::ios::binary).write(reinterpret_cast<const char *>(File.data()), std::streamsize(File.size()));
+        return Path;
+    }
+
     Bytes ReadFile(const std::string &Path)
     {
         std::ifstream In(Path, std::ios::binary);
@@ -132,40 +164,34 @@ TEST_F(EncodeCli, RefusesBadArgumentsAndUnreadableImages)
 }
 
 // Frames are read, reduced and compressed on several threads; the file is the same to the byte.
-// Pixmaps alone are encoded by plakora-cli itself; with an image of another format among them the
-// command goes to plakora-cli-render. Both write the same bytes on any number of threads, and the
-// same bytes as each other.
+// Pixmaps and bitmaps are encoded by plakora-cli itself; with an image the picture system reads
+// among them the command goes to plakora-cli-render. Both write the same bytes on any number of
+// threads, and the same bytes as each other.
 TEST_F(EncodeCli, ThreadsWriteTheSameBytesAsOneThread)
 {
     std::string Frames;
     for (int I = 0; I < 9; ++I)
         Frames += Pixmap("f" + std::to_string(I) + ".ppm", 4 * I) + " ";
     Frames += Pixmap("small.ppm", 2, "P6\n40 20\n255\n"); // a smaller frame
+    Frames += " " + Frame("g.bmp", RGB(0, 0, 0)); // and a bitmap
     fs::copy_file(Dir / "f0.ppm", Dir / "f0.pgm");
     std::string ThroughPictures = Frames;
     ThroughPictures.replace(ThroughPictures.find("f0.ppm"), 6, "f0.pgm");
-    const struct {
-        const char *Name;
-        std::string Frames;
-    } Sets[] = {
-        {"pixmaps", Frames},
-        {"a bitmap among them", Frames + " " + Frame("g.bmp", RGB(0, 0, 0))},
-    };
     const std::string Out = (Dir / "out.gif").string();
-    for (const auto &Set : Sets)
-        for (const char *Options : {"", "--optimize", "--rle", "--dither dmFloydSteinberg"}) {
-            ASSERT_EQ(Run(std::string(Options) + " --threads 1 " + Set.Frames + " -o " + Out), 0) << Options;
-            const Bytes One = ReadFile(Out);
-            ASSERT_EQ(LoadGif(One).Image->Images().Count(), Set.Name == Sets[0].Name ? 10 : 11) << Options;
+    for (const char *Options : {"", "--optimize", "--rle", "--dither dmFloydSteinberg"}) {
+        std::vector<Bytes> Outputs; // of the plain images, and with the first read through the picture system
+        for (const std::string &Set : {Frames, ThroughPictures}) {
+            ASSERT_EQ(Run(std::string(Options) + " --threads 1 " + Set + " -o " + Out), 0) << Options;
+            Outputs.push_back(ReadFile(Out));
+            ASSERT_EQ(LoadGif(Outputs.back()).Image->Images().Count(), 11) << Options;
             for (const char *Threads : {"2", "5"}) {
-                ASSERT_EQ(Run(std::string(Options) + " --threads " + Threads + " " + Set.Frames + " -o " + Out), 0);
-                EXPECT_EQ(ReadFile(Out), One) << Set.Name << ", " << Options << " on " << Threads << " threads";
+                ASSERT_EQ(Run(std::string(Options) + " --threads " + Threads + " " + Set + " -o " + Out), 0);
+                EXPECT_EQ(ReadFile(Out), Outputs.back())
+                    << Options << " on " << Threads << " threads, set " << Outputs.size();
             }
-            if (Set.Name != Sets[0].Name)
-                continue;
-            ASSERT_EQ(Run(std::string(Options) + " " + ThroughPictures + " -o " + Out), 0) << Options;
-            EXPECT_EQ(ReadFile(Out), One) << Options << ", the first frame read through the picture system";
         }
+        EXPECT_EQ(Outputs[0], Outputs[1]) << Options << ": plakora-cli and plakora-cli-render differ";
+    }
     // With several frames unreadable, the first of them is the one reported, as with one thread.
     std::ofstream(Dir / "bad1.ppm") << "P6\n48 30\n255\nshort";
     std::ofstream(Dir / "bad2.ppm") << "not an image";
@@ -204,20 +230,51 @@ TEST_F(EncodeCli, PixmapsReadDirectlyAsThePictureSystemReadsThem)
     }
 }
 
-// plakora-cli encodes pixmaps without plakora-cli-render: a copy of it alone in a folder still
-// does, and hands only the other images on (which then fails there, with the reason).
+// plakora-cli encodes pixmaps and bitmaps without plakora-cli-render: a copy of it alone in a
+// folder still does, and hands only the other images on (which then fails there, with the reason).
 TEST_F(EncodeCli, PixmapsNeedNoRenderProgram)
 {
     const fs::path Alone = Dir / "alone";
     fs::create_directories(Alone);
     fs::copy_file(Cli, Alone / "plakora-cli");
     Cli = Alone / "plakora-cli";
-    const std::string Frames = Pixmap("a.ppm", 3) + " " + Pixmap("b.ppm", 9);
+    const std::string Frames = Pixmap("a.ppm", 3) + " " + Pixmap("b.ppm", 9) + " " + Frame("c.bmp", RGB(0, 0, 0));
     EXPECT_EQ(Run(Frames + " -o " + (Dir / "out.gif").string()), 0);
-    EXPECT_EQ(LoadGif(ReadFile((Dir / "out.gif").string())).Image->Images().Count(), 2);
+    EXPECT_EQ(LoadGif(ReadFile((Dir / "out.gif").string())).Image->Images().Count(), 3);
 
-    EXPECT_EQ(Run(Frames + " " + Frame("c.bmp", RGB(0, 0, 0)) + " -o " + (Dir / "bmp.gif").string()), 1);
+    fs::copy_file(Dir / "a.ppm", Dir / "c.pgm");
+    EXPECT_EQ(Run(Frames + " " + (Dir / "c.pgm").string() + " -o " + (Dir / "bmp.gif").string()), 1);
     const Bytes Error = ReadFile((Dir / "err.txt").string());
     EXPECT_NE(std::string(Error.begin(), Error.end()).find("cannot run"), std::string::npos);
     EXPECT_FALSE(fs::exists(Dir / "bmp.gif"));
+}
+
+// plakora-cli reads 24-bit bitmaps itself; plakora-cli-render reads them through the picture
+// system. Both write the same bytes, whatever the row order, padding and header length.
+TEST_F(EncodeCli, BitmapsReadDirectlyAsThePictureSystemReadsThem)
+{
+    const fs::path RenderProgram = Cli.parent_path() / "plakora-cli-render";
+    struct {
+        const char *Name;
+        int Width;
+        bool TopDown;
+        int HeaderSize;
+    } Cases[] = {
+        {"bottom up, rows padded", 23, false, 40},
+        {"top down", 23, true, 40},
+        {"rows without padding", 24, false, 40},
+        {"a longer header", 21, false, 124},
+    };
+    const std::string Direct = (Dir / "direct.gif").string(), General = (Dir / "general.gif").string();
+    for (const auto &C : Cases) {
+        const std::string Frames = BitmapFile("a.bmp", C.Width, 9, C.TopDown, C.HeaderSize, 1) + " " +
+                                   BitmapFile("b.bmp", C.Width, 9, C.TopDown, C.HeaderSize, 12);
+        ASSERT_EQ(Run(Frames + " -o " + Direct), 0) << C.Name;
+        const fs::path Lean = Cli;
+        Cli = RenderProgram;
+        ASSERT_EQ(Run(Frames + " -o " + General), 0) << C.Name;
+        Cli = Lean;
+        ASSERT_EQ(LoadGif(ReadFile(Direct)).Image->Images().Count(), 2) << C.Name;
+        EXPECT_EQ(ReadFile(Direct), ReadFile(General)) << C.Name;
+    }
 }

@@ -1,4 +1,4 @@
-#include "PixmapFiles.h"
+#include "PlainImageFiles.h"
 
 #include <algorithm>
 #include <cctype>
@@ -60,7 +60,7 @@ bool ReadPixmap(const std::string &FileName, std::vector<uint8_t> &Rows, int &Wi
     const long W = HeaderNumber(F);
     const long H = HeaderNumber(F);
     const long MaxValue = HeaderNumber(F);
-    if (W <= 0 || H <= 0 || MaxValue != 255 || int64_t(W) * 3 * H > MaxPixmapBytes)
+    if (W <= 0 || H <= 0 || MaxValue != 255 || int64_t(W) * 3 * H > MaxPlainImageBytes)
         return false;
     Rows.resize(size_t(W * 3 * H));
     if (std::fread(Rows.data(), 1, Rows.size(), F) != Rows.size())
@@ -70,6 +70,51 @@ bool ReadPixmap(const std::string &FileName, std::vector<uint8_t> &Rows, int &Wi
         std::swap(Rows[I], Rows[I + 2]);
     Width = int(W);
     Height = int(H);
+    return true;
+}
+
+namespace {
+
+uint32_t LittleEndian(const uint8_t *P, int Bytes)
+{
+    uint32_t Value = 0;
+    for (int I = Bytes - 1; I >= 0; --I)
+        Value = Value << 8 | P[I];
+    return Value;
+}
+
+} // namespace
+
+bool ReadBitmapFile(const std::string &FileName, std::vector<uint8_t> &Rows, int &Width, int &Height)
+{
+    TFile File(std::fopen(FileName.c_str(), "rb"));
+    if (!File)
+        return false;
+    std::FILE *F = File.get();
+    // The file header and the first 40 bytes of the information header, which the longer
+    // versions of it begin with.
+    uint8_t H[54];
+    if (std::fread(H, 1, sizeof H, F) != sizeof H || H[0] != 'B' || H[1] != 'M')
+        return false;
+    const uint32_t PixelOffset = LittleEndian(H + 10, 4), HeaderSize = LittleEndian(H + 14, 4);
+    const int64_t W = int32_t(LittleEndian(H + 18, 4)), SignedHeight = int32_t(LittleEndian(H + 22, 4));
+    const int64_t Ht = SignedHeight < 0 ? -SignedHeight : SignedHeight;
+    const uint32_t Planes = LittleEndian(H + 26, 2), Bits = LittleEndian(H + 28, 2), Compression = LittleEndian(H + 30, 4);
+    if ((HeaderSize != 40 && HeaderSize != 108 && HeaderSize != 124) || Planes != 1 || Bits != 24 ||
+        Compression != 0 || W <= 0 || Ht <= 0 || W * 3 * Ht > MaxPlainImageBytes || PixelOffset < 14 + HeaderSize ||
+        std::fseek(F, long(PixelOffset), SEEK_SET) != 0)
+        return false;
+    // Rows are padded to four bytes in the file and stored bottom up unless the height is negative.
+    const size_t RowBytes = size_t(W) * 3, Padding = (4 - RowBytes % 4) % 4;
+    Rows.resize(RowBytes * size_t(Ht));
+    for (int64_t Y = 0; Y < Ht; ++Y) {
+        uint8_t *Row = Rows.data() + RowBytes * size_t(SignedHeight < 0 ? Y : Ht - 1 - Y);
+        uint8_t Pad[3];
+        if (std::fread(Row, 1, RowBytes, F) != RowBytes || std::fread(Pad, 1, Padding, F) != Padding)
+            return false;
+    }
+    Width = int(W);
+    Height = int(Ht);
     return true;
 }
 
@@ -84,10 +129,13 @@ bool HasExtension(const std::string &FileName, const char *Extension)
     return Ext == Extension;
 }
 
-TRGBImageRows TPixmapReader::Load(const std::string &FileName)
+TRGBImageRows TPlainImageReader::Load(const std::string &FileName)
 {
     int Width = 0, Height = 0;
-    if (!HasExtension(FileName, "ppm") || !ReadPixmap(FileName, FRows, Width, Height))
-        throw ENotPixmap(FileName);
+    const bool Read = HasExtension(FileName, "ppm")   ? ReadPixmap(FileName, FRows, Width, Height)
+                      : HasExtension(FileName, "bmp") ? ReadBitmapFile(FileName, FRows, Width, Height)
+                                                      : false;
+    if (!Read)
+        throw ENotPlainImage(FileName);
     return TRGBImageRows{Width, Height, FRows.data(), std::ptrdiff_t(Width) * 3};
 }
