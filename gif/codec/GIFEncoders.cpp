@@ -237,6 +237,7 @@ void TLZWEncoder::DoCompress()
     const int MaxColor = FMaxColor;
     const int ClearCode = FClearCode;
     const int InitialBits = FInitialBitsPerCode;
+    const int LastCode = std::clamp(FLastCode, ClearCode + 2, LZWLastCode);
     int Bits = FBitsPerCode;
     int MaxCode = FMaxCode;
     int NextCode = ClearCode + 2;
@@ -311,8 +312,9 @@ void TLZWEncoder::DoCompress()
                 }
             }
             Emit(Prefix);
-            // The dictionary holds codes up to 4094; instead of assigning 4095 the encoder clears.
-            if (NextCode > 4094) {
+            // The dictionary holds codes up to LastCode (4094 unless told otherwise); instead of
+            // assigning the next one the encoder clears.
+            if (NextCode > LastCode) {
                 Restart();
             } else {
                 if (Value == RunPixel)
@@ -494,12 +496,15 @@ void TRLEEncoder::DoCompress()
 }
 
 void EncodeImageData(TStream &Stream, TGIFCompression Compression, int BitsPerPixel, int MaxColor,
-                     const uint8_t *Data, bool Interlaced, int Height, int Width)
+                     const uint8_t *Data, bool Interlaced, int Height, int Width, int LastCode)
 {
     std::unique_ptr<TGIFEncoder> Encoder;
-    if (Compression == gcRLE)
+    if (Compression == gcRLE) {
         Encoder = std::make_unique<TRLEEncoder>();
-    else
-        Encoder = std::make_unique<TLZWEncoder>();
+    } else {
+        auto LZW = std::make_unique<TLZWEncoder>();
+        LZW->SetLastCode(LastCode);
+        Encoder = std::move(LZW);
+    }
     Encoder->Compress(Stream, BitsPerPixel, MaxColor, Data, Interlaced, Height, Width);
 }

@@ -138,7 +138,16 @@ private:
     uint32_t FTable[1u << SizeBits];
 };
 
+// The last code the LZW dictionary assigns before the encoder clears it, unless told otherwise.
+constexpr int LZWLastCode = 4094;
+
 class TLZWEncoder : public TGIFEncoder {
+public:
+    // The last code the dictionary assigns; instead of the one after it the encoder sends a clear
+    // code and starts again. Any value makes a valid stream (decoders follow clear codes wherever
+    // they come); it is kept between the first free code and LZWLastCode.
+    void SetLastCode(int Code) { FLastCode = Code; }
+
 protected:
     void Output(int Code) override;
     void DoCompress() override;
@@ -153,6 +162,7 @@ private:
     uint64_t FBits = 0;
     int FBitCount = 0;
     int FChunkCount = 0;
+    int FLastCode = LZWLastCode;
     uint8_t FChunk[ChunkSize + 16];
     TLZWDictionary FDictionary;
     // Codes of the runs p p, p p p, ... of each pixel value p since the last clear, in the order
@@ -187,6 +197,7 @@ private:
     int FBumpThreshold = 0;
 };
 
-// Encodes with the encoder of the given kind.
+// Encodes with the encoder of the given kind; LastCode: the LZW dictionary's last code before it is
+// cleared (TLZWEncoder::SetLastCode).
 void EncodeImageData(TStream &Stream, TGIFCompression Compression, int BitsPerPixel, int MaxColor,
-                     const uint8_t *Data, bool Interlaced, int Height, int Width);
+                     const uint8_t *Data, bool Interlaced, int Height, int Width, int LastCode = LZWLastCode);
