@@ -255,6 +255,8 @@ public:
     // Accounts a frame's pixel memory change against PixelMemoryLimit; raises GIFException when
     // the limit would be passed.
     void ReservePixelMemory(int64_t OldBytes, int64_t NewBytes);
+    // Bytes of pixel memory the frames of this document hold together.
+    int64_t PixelMemory() const { return FPixelMemory.load(); }
 
 private:
     TGIFImageList FImages;

@@ -5,6 +5,11 @@
 #include "gif/codec/GIFEncoders.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -382,6 +387,46 @@ TEST(GIFReaderStream, ErrorsTellTheFrameAndOffset)
         EXPECT_EQ(E.Offset(), 13 + 12);
         EXPECT_EQ(E.Message(), sUnknownExtension);
     }
+}
+
+// A file is read as its bytes would be, from where its position stands, and is left just after
+// the GIF's trailer, or where the GIF began when it cannot be read.
+TEST(GIFReaderStream, AFileIsReadFromItsPositionAndLeftAfterTheGIF)
+{
+    const std::string Name =
+        (std::filesystem::temp_directory_path() / ("plakora-gif-read-" + std::to_string(::getpid()) + ".bin")).string();
+    auto Write = [&Name](const Bytes &Gif) {
+        Bytes F{9, 9, 9};
+        Append(F, Gif);
+        Append(F, {7, 7});
+        std::ofstream(Name, std::ios::binary).write(reinterpret_cast<const char *>(F.data()), std::streamsize(F.size()));
+    };
+    const Bytes Good = FileWith(NoBlocks);
+    Write(Good);
+    {
+        TGIFDocument Image;
+        TFileStream Stream(Name, fmOpenRead);
+        Stream.SetPosition(3);
+        Image.LoadFromStream(Stream);
+        ASSERT_EQ(Image.Images().Count(), 1);
+        EXPECT_EQ(FrameBytes(*Image.Images().GetImage(0)), (Bytes{0, 1, 2, 3}));
+        EXPECT_EQ(Stream.Position(), 3 + int64_t(Good.size()));
+    }
+    Write(FileWith({0x21, 0x77, 0}));
+    {
+        TGIFDocument Image;
+        TFileStream Stream(Name, fmOpenRead);
+        Stream.SetPosition(3);
+        try {
+            Image.LoadFromStream(Stream);
+            ADD_FAILURE() << "no error";
+        } catch (const GIFException &E) {
+            EXPECT_EQ(E.Frame(), 0);
+            EXPECT_EQ(E.Offset(), 13 + 12);
+        }
+        EXPECT_EQ(Stream.Position(), 3);
+    }
+    std::filesystem::remove(Name);
 }
 
 TEST(GIFReaderStream, UnknownApplicationExtensionIsWrittenBackUnchanged)
