@@ -425,7 +425,7 @@ bool RewriteAsSmallestDifferences(TGIFDocument &Gif)
     Composer.Draw(*Images.GetImage(0), Prev);
     bool HaveKey = false;
     int LastKept = 0;
-    std::vector<int> Dropped;
+    std::vector<bool> Dropped(size_t(Images.Count()), false);
     for (int I = 1; I < Images.Count(); ++I) {
         TGIFSubImage &S = *Images.GetImage(I);
         TGIFSubImage &Last = *Images.GetImage(LastKept);
@@ -439,7 +439,7 @@ bool RewriteAsSmallestDifferences(TGIFDocument &Gif)
             // The frame repeats the one before it, which shows on for the frame's time as well.
             if (Delay > 0)
                 EnsureGCE(Last).SetDelay(uint16_t(LastDelay + Delay));
-            Dropped.push_back(I);
+            Dropped[size_t(I)] = true;
             continue;
         }
         // The base is chosen on the quick tries; the chosen one is then made with every try.
@@ -467,7 +467,6 @@ bool RewriteAsSmallestDifferences(TGIFDocument &Gif)
         S.SetLastCode(Made.LastCode);
         LastKept = I;
     }
-    for (auto It = Dropped.rbegin(); It != Dropped.rend(); ++It)
-        Images.Delete(*It);
+    Images.DeleteMarked(Dropped);
     return true;
 }

@@ -258,6 +258,12 @@ TEST(LZWEncoder, PixelBeyondTheTableRaises)
             EXPECT_STREQ(E.what(), sInvalidColor);
         }
     }
+    // Raising in a later row, after codes of the rows before it: the next image is coded afresh.
+    Bytes Bad = Pattern("random", 200, 100, 3);
+    Bad.back() = 3;
+    EXPECT_THROW(Encode(gcLZW, 2, Bad, 200, 100, false, 3), GIFException);
+    const Bytes Good = Pattern("runs", 600, 1, 4);
+    EXPECT_EQ(CodesOf(Encode(gcLZW, 2, Good, 600, 1)), ReferenceCodes(Good, 2));
 }
 
 TEST(RLEEncoder, ClearsAfterTheThresholdWithoutRuns)
