@@ -23,6 +23,17 @@ T *AddExtension(TGIFSubImage *S)
     return E;
 }
 
+// Bytes in a new file of the temporary folder; answers its name.
+std::string WriteTempFile(const Bytes &Data)
+{
+    static int Made = 0;
+    const std::string Name = (std::filesystem::temp_directory_path() /
+                              ("plakora-gif-read-" + std::to_string(::getpid()) + "-" + std::to_string(++Made)))
+                                 .string();
+    std::ofstream(Name, std::ios::binary).write(reinterpret_cast<const char *>(Data.data()), std::streamsize(Data.size()));
+    return Name;
+}
+
 Bytes Slice(const Bytes &B, size_t From, size_t Count)
 {
     return Bytes(B.begin() + long(From), B.begin() + long(From + Count));
@@ -375,34 +386,35 @@ TEST(GIFReaderStream, ErrorsTellTheFrameAndOffset)
             EXPECT_EQ(E.Offset(), C.Offset) << C.Name;
         }
     }
-    // The offset counts from where the GIF data starts in the stream.
-    TGIFDocument Image;
-    TBytesStream Stream(Prefixed.data(), int64_t(Prefixed.size()));
-    Stream.SetPosition(3);
-    try {
-        Image.LoadFromStream(Stream);
-        ADD_FAILURE() << "no error";
-    } catch (const GIFException &E) {
-        EXPECT_EQ(E.Frame(), 0);
-        EXPECT_EQ(E.Offset(), 13 + 12);
-        EXPECT_EQ(E.Message(), sUnknownExtension);
+    // The offset counts from where the GIF data starts in the stream, in memory or in a file, and
+    // the stream is left where the GIF began.
+    const std::string Name = WriteTempFile(Prefixed);
+    TBytesStream InMemory(Prefixed.data(), int64_t(Prefixed.size()));
+    TFileStream InFile(Name, fmOpenRead);
+    for (TStream *Stream : {static_cast<TStream *>(&InMemory), static_cast<TStream *>(&InFile)}) {
+        TGIFDocument Image;
+        Stream->SetPosition(3);
+        try {
+            Image.LoadFromStream(*Stream);
+            ADD_FAILURE() << "no error";
+        } catch (const GIFException &E) {
+            EXPECT_EQ(E.Frame(), 0);
+            EXPECT_EQ(E.Offset(), 13 + 12);
+            EXPECT_EQ(E.Message(), sUnknownExtension);
+        }
+        EXPECT_EQ(Stream->Position(), 3);
     }
+    std::filesystem::remove(Name);
 }
 
-// A file is read as its bytes would be, from where its position stands, and is left just after
-// the GIF's trailer, or where the GIF began when it cannot be read.
+// A file is read from where its position stands and is left just after the GIF's trailer.
 TEST(GIFReaderStream, AFileIsReadFromItsPositionAndLeftAfterTheGIF)
 {
-    const std::string Name =
-        (std::filesystem::temp_directory_path() / ("plakora-gif-read-" + std::to_string(::getpid()) + ".bin")).string();
-    auto Write = [&Name](const Bytes &Gif) {
-        Bytes F{9, 9, 9};
-        Append(F, Gif);
-        Append(F, {7, 7});
-        std::ofstream(Name, std::ios::binary).write(reinterpret_cast<const char *>(F.data()), std::streamsize(F.size()));
-    };
     const Bytes Good = FileWith(NoBlocks);
-    Write(Good);
+    Bytes F{9, 9, 9};
+    Append(F, Good);
+    Append(F, {7, 7});
+    const std::string Name = WriteTempFile(F);
     {
         TGIFDocument Image;
         TFileStream Stream(Name, fmOpenRead);
@@ -411,20 +423,6 @@ TEST(GIFReaderStream, AFileIsReadFromItsPositionAndLeftAfterTheGIF)
         ASSERT_EQ(Image.Images().Count(), 1);
         EXPECT_EQ(FrameBytes(*Image.Images().GetImage(0)), (Bytes{0, 1, 2, 3}));
         EXPECT_EQ(Stream.Position(), 3 + int64_t(Good.size()));
-    }
-    Write(FileWith({0x21, 0x77, 0}));
-    {
-        TGIFDocument Image;
-        TFileStream Stream(Name, fmOpenRead);
-        Stream.SetPosition(3);
-        try {
-            Image.LoadFromStream(Stream);
-            ADD_FAILURE() << "no error";
-        } catch (const GIFException &E) {
-            EXPECT_EQ(E.Frame(), 0);
-            EXPECT_EQ(E.Offset(), 13 + 12);
-        }
-        EXPECT_EQ(Stream.Position(), 3);
     }
     std::filesystem::remove(Name);
 }
