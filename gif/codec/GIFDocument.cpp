@@ -101,6 +101,7 @@ void TGIFSubImage::Clear()
     FImageDescriptor.Width = 0;
     FTransparent = false;
     FCodeSize = 0;
+    FLastCode = 0;
     FGCE = nullptr;
 }
 
@@ -113,6 +114,7 @@ void TGIFSubImage::Assign(const TGIFSubImage &Source)
     FImageDescriptor = Source.FImageDescriptor;
     FTransparent = Source.FTransparent;
     FCodeSize = Source.FCodeSize;
+    FLastCode = Source.FLastCode;
     if (!Source.FData.empty()) {
         FImage->ReservePixelMemory(int64_t(FData.size()), int64_t(Source.FData.size()));
         FData = Source.FData;

@@ -105,6 +105,10 @@ public:
     // below 2^CodeSize; 0 (or anything not below the document's bits): the document's bits.
     int CodeSize() const { return FCodeSize; }
     void SetCodeSize(int Bits) { FCodeSize = Bits; }
+    // The last code the LZW dictionary of the frame's data assigns before the encoder clears it
+    // (TLZWEncoder::SetLastCode); 0: the usual LZWLastCode.
+    int LastCode() const { return FLastCode; }
+    void SetLastCode(int Code) { FLastCode = Code; }
 
     TGIFExtensionList &Extensions() { return FExtensions; }
     const TGIFExtensionList &Extensions() const { return FExtensions; }
@@ -148,6 +152,7 @@ private:
     std::vector<uint8_t> FData;
     bool FTransparent = false;
     int FCodeSize = 0;
+    int FLastCode = 0;
     TGIFGraphicControlExtension *FGCE = nullptr;
 };
 
@@ -250,6 +255,8 @@ public:
     // Accounts a frame's pixel memory change against PixelMemoryLimit; raises GIFException when
     // the limit would be passed.
     void ReservePixelMemory(int64_t OldBytes, int64_t NewBytes);
+    // Bytes of pixel memory the frames of this document hold together.
+    int64_t PixelMemory() const { return FPixelMemory.load(); }
 
 private:
     TGIFImageList FImages;

@@ -195,9 +195,20 @@ inline void PackCode(uint64_t &Acc, int &AccBits, int Bits, uint8_t *Chunk, int 
 
 } // namespace
 
-void TLZWDictionary::Clear()
+TLZWDictionary::TLZWDictionary()
 {
     std::memset(FTable, 0xFF, sizeof FTable);
+}
+
+void TLZWDictionary::Clear()
+{
+    if (FFilledCount > int(std::size(FTable)) / 4) {
+        std::memset(FTable, 0xFF, sizeof FTable);
+    } else {
+        for (int I = 0; I < FFilledCount; ++I)
+            FTable[FFilled[I]] = Empty;
+    }
+    FFilledCount = 0;
 }
 
 int TLZWEncoder::FlushChunk(int Count)
@@ -237,6 +248,7 @@ void TLZWEncoder::DoCompress()
     const int MaxColor = FMaxColor;
     const int ClearCode = FClearCode;
     const int InitialBits = FInitialBitsPerCode;
+    const int LastCode = std::clamp(FLastCode, ClearCode + 2, LZWLastCode);
     int Bits = FBitsPerCode;
     int MaxCode = FMaxCode;
     int NextCode = ClearCode + 2;
@@ -311,8 +323,9 @@ void TLZWEncoder::DoCompress()
                 }
             }
             Emit(Prefix);
-            // The dictionary holds codes up to 4094; instead of assigning 4095 the encoder clears.
-            if (NextCode > 4094) {
+            // The dictionary holds codes up to LastCode (4094 unless told otherwise); instead of
+            // assigning the next one the encoder clears.
+            if (NextCode > LastCode) {
                 Restart();
             } else {
                 if (Value == RunPixel)
@@ -494,12 +507,18 @@ void TRLEEncoder::DoCompress()
 }
 
 void EncodeImageData(TStream &Stream, TGIFCompression Compression, int BitsPerPixel, int MaxColor,
-                     const uint8_t *Data, bool Interlaced, int Height, int Width)
+                     const uint8_t *Data, bool Interlaced, int Height, int Width, int LastCode)
 {
-    std::unique_ptr<TGIFEncoder> Encoder;
-    if (Compression == gcRLE)
-        Encoder = std::make_unique<TRLEEncoder>();
-    else
-        Encoder = std::make_unique<TLZWEncoder>();
+    if (Compression == gcRLE) {
+        TRLEEncoder().Compress(Stream, BitsPerPixel, MaxColor, Data, Interlaced, Height, Width);
+        return;
+    }
+    // Each thread keeps an LZW encoder (some 50 KB with its dictionary) for the next frame: a
+    // document of many small frames does not build and fill one per frame. One that raised is
+    // not kept, so a kept encoder always starts from the state its last frame ended in.
+    thread_local std::unique_ptr<TLZWEncoder> Kept;
+    std::unique_ptr<TLZWEncoder> Encoder = Kept ? std::move(Kept) : std::make_unique<TLZWEncoder>();
+    Encoder->SetLastCode(LastCode);
     Encoder->Compress(Stream, BitsPerPixel, MaxColor, Data, Interlaced, Height, Width);
+    Kept = std::move(Encoder);
 }

@@ -109,11 +109,13 @@ private:
 
 // The LZW dictionary for keys (prefix shl 8) or pixel: 8192 slots of (key shl 12) or code, found
 // by a multiplicative hash and linear probing. It never holds more than 4096 - 258 entries, so at
-// least half the slots stay empty and misses end after one or two probes.
+// least half the slots stay empty and misses end after one or two probes. Clearing empties only
+// the slots filled since the last clear: a small frame's data does not pay for the whole table.
 class TLZWDictionary {
 public:
     static constexpr int SizeBits = 13;
     static constexpr uint32_t Mask = (1u << SizeBits) - 1;
+    TLZWDictionary();
     void Clear();
     // The code stored for Key, or -1; Slot then names the empty slot where Key belongs.
     int Find(uint32_t Key, uint32_t &Slot) const
@@ -129,16 +131,32 @@ public:
             Slot = (Slot + 1) & Mask;
         }
     }
-    void Store(uint32_t Slot, uint32_t Key, int Code) { FTable[Slot] = (Key << 12) | uint32_t(Code & 0xFFF); }
+    void Store(uint32_t Slot, uint32_t Key, int Code)
+    {
+        FTable[Slot] = (Key << 12) | uint32_t(Code & 0xFFF);
+        FFilled[FFilledCount++] = uint16_t(Slot);
+    }
 
 private:
     static constexpr uint32_t Empty = 0xFFFFFFFFu;
     // Fibonacci hashing: the top bits of the product depend on every bit of the key.
     static uint32_t FirstSlot(uint32_t Key) { return (Key * 0x9E3779B1u) >> (32 - SizeBits); }
     uint32_t FTable[1u << SizeBits];
+    // The slots filled since the last clear (at most one per code).
+    uint16_t FFilled[4096];
+    int FFilledCount = 0;
 };
 
+// The last code the LZW dictionary assigns before the encoder clears it, unless told otherwise.
+constexpr int LZWLastCode = 4094;
+
 class TLZWEncoder : public TGIFEncoder {
+public:
+    // The last code the dictionary assigns; instead of the one after it the encoder sends a clear
+    // code and starts again. Any value makes a valid stream (decoders follow clear codes wherever
+    // they come); it is kept between the first free code and LZWLastCode.
+    void SetLastCode(int Code) { FLastCode = Code; }
+
 protected:
     void Output(int Code) override;
     void DoCompress() override;
@@ -153,6 +171,7 @@ private:
     uint64_t FBits = 0;
     int FBitCount = 0;
     int FChunkCount = 0;
+    int FLastCode = LZWLastCode;
     uint8_t FChunk[ChunkSize + 16];
     TLZWDictionary FDictionary;
     // Codes of the runs p p, p p p, ... of each pixel value p since the last clear, in the order
@@ -187,6 +206,7 @@ private:
     int FBumpThreshold = 0;
 };
 
-// Encodes with the encoder of the given kind.
+// Encodes with the encoder of the given kind; LastCode: the LZW dictionary's last code before it is
+// cleared (TLZWEncoder::SetLastCode).
 void EncodeImageData(TStream &Stream, TGIFCompression Compression, int BitsPerPixel, int MaxColor,
-                     const uint8_t *Data, bool Interlaced, int Height, int Width);
+                     const uint8_t *Data, bool Interlaced, int Height, int Width, int LastCode = LZWLastCode);

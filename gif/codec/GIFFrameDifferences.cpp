@@ -179,15 +179,23 @@ int BitsFor(int MaxValue)
     return Bits;
 }
 
-// One way to write a frame: its rectangle, pixels, transparent index (-1: none) and code size,
-// with the size of its image data.
+// One way to write a frame: its rectangle, pixels, transparent index (-1: none), code size and the
+// last code of the coder's dictionary before it clears, with the size of its image data.
 struct TMadeFrame {
     int Left = 0, Top = 0, Width = 1, Height = 1;
     std::vector<uint8_t> Pixels;
     int Transparent = -1;
     int Bits = 2;
+    int LastCode = LZWLastCode;
     int64_t Size = 0;
 };
+
+// Where the coder clears its full dictionary decides how every later string is cut: clearing a
+// few codes earlier or later moves the data's size by a fraction of a percent either way, and
+// earlier clears suit large frames whose strings change from one part to the next. These are
+// the last codes tried, the usual one first.
+constexpr int LastCodesTried[] = {LZWLastCode, 4093, 4092, 4091, 4090, 4089, 4088,
+                                  4087,        3990, 3750, 3510, 3030, 2510, 2030};
 
 class TFrameMaker {
 public:
@@ -292,14 +300,46 @@ public:
                 Consider(std::move(Pixels));
             }
         }
+        TakeSmallestLastCode(Best);
         return Best;
     }
 
+    // S as it is, with the least code size its indexes need and the last code that codes it smallest.
+    TMadeFrame AsItIs(const TGIFSubImage &S)
+    {
+        TMadeFrame Made{S.Left(), S.Top(), S.Width(), S.Height(), std::vector<uint8_t>(S.Data(), S.Data() + S.DataSize())};
+        Made.Bits = BitsFor(*std::max_element(Made.Pixels.begin(), Made.Pixels.end()));
+        Made.Size = Encoded(Made);
+        TakeSmallestLastCode(Made);
+        return Made;
+    }
+
+    // Codes Made with each of LastCodesTried and keeps the smallest: Made.Size becomes its size
+    // with Made.LastCode.
+    void TakeSmallestLastCode(TMadeFrame &Made)
+    {
+        const int FirstFree = (1 << Made.Bits) + 2;
+        const int Tried = Made.LastCode;
+        for (int Last : LastCodesTried) {
+            // A dictionary that never grows past Last codes the same: reaching it takes more than
+            // Last - FirstFree + 1 codes of at least Bits + 1 bits each.
+            if (Last == Tried || Made.Size * 8 < int64_t(Last - FirstFree + 1) * (Made.Bits + 1))
+                continue;
+            const int64_t Size = Encoded(Made, Last);
+            if (Size < Made.Size) {
+                Made.Size = Size;
+                Made.LastCode = Last;
+            }
+        }
+    }
+
 private:
-    int64_t Encoded(const TMadeFrame &Made)
+    int64_t Encoded(const TMadeFrame &Made) { return Encoded(Made, Made.LastCode); }
+    int64_t Encoded(const TMadeFrame &Made, int LastCode)
     {
         FStream.Clear();
-        EncodeImageData(FStream, gcLZW, Made.Bits, 1 << Made.Bits, Made.Pixels.data(), false, Made.Height, Made.Width);
+        EncodeImageData(FStream, gcLZW, Made.Bits, 1 << Made.Bits, Made.Pixels.data(), false, Made.Height, Made.Width,
+                        LastCode);
         return FStream.Size();
     }
 
@@ -374,12 +414,18 @@ bool RewriteAsSmallestDifferences(TGIFDocument &Gif)
     const int W = Gif.Width(), H = Gif.Height();
     TComposer Composer(W, H);
     TFrameMaker Maker(W, H, Gif.GlobalColorMap().Count());
+    {
+        TGIFSubImage &First = *Images.GetImage(0);
+        const TMadeFrame Whole = Maker.AsItIs(First);
+        First.SetCodeSize(Whole.Bits);
+        First.SetLastCode(Whole.LastCode);
+    }
     // Prev: what the last kept frame shows. Key: the canvas it was drawn on (none for the first).
     std::vector<uint8_t> Prev, Key, Shown;
     Composer.Draw(*Images.GetImage(0), Prev);
     bool HaveKey = false;
     int LastKept = 0;
-    std::vector<int> Dropped;
+    std::vector<bool> Dropped(size_t(Images.Count()), false);
     for (int I = 1; I < Images.Count(); ++I) {
         TGIFSubImage &S = *Images.GetImage(I);
         TGIFSubImage &Last = *Images.GetImage(LastKept);
@@ -393,7 +439,7 @@ bool RewriteAsSmallestDifferences(TGIFDocument &Gif)
             // The frame repeats the one before it, which shows on for the frame's time as well.
             if (Delay > 0)
                 EnsureGCE(Last).SetDelay(uint16_t(LastDelay + Delay));
-            Dropped.push_back(I);
+            Dropped[size_t(I)] = true;
             continue;
         }
         // The base is chosen on the quick tries; the chosen one is then made with every try.
@@ -418,9 +464,9 @@ bool RewriteAsSmallestDifferences(TGIFDocument &Gif)
         if (Made.Transparent >= 0)
             Control.SetTransparentColorIndex(Made.Transparent);
         S.SetCodeSize(Made.Bits);
+        S.SetLastCode(Made.LastCode);
         LastKept = I;
     }
-    for (auto It = Dropped.rbegin(); It != Dropped.rend(); ++It)
-        Images.Delete(*It);
+    Images.DeleteMarked(Dropped);
     return true;
 }

@@ -72,6 +72,19 @@ void TGIFList::Delete(int Index)
     delete Item;
 }
 
+void TGIFList::DeleteMarked(const std::vector<bool> &Marked)
+{
+    std::vector<TGIFItem *> Kept, Dropped;
+    for (size_t I = 0; I < FItems.size(); ++I)
+        (I < Marked.size() && Marked[I] ? Dropped : Kept).push_back(FItems[I]);
+    // The list is empty while the marked items go, so each destructor's self-removal has nothing
+    // to search: deleting many items stays linear.
+    FItems.clear();
+    for (TGIFItem *Item : Dropped)
+        delete Item;
+    FItems.swap(Kept);
+}
+
 void TGIFList::Remove(TGIFItem *Item)
 {
     const auto It = std::find(FItems.begin(), FItems.end(), Item);

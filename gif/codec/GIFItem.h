@@ -45,6 +45,8 @@ public:
     int Add(TGIFItem *Item);
     void Insert(int Index, TGIFItem *Item);
     void Delete(int Index);
+    // Deletes the items whose index is marked, in one pass; the others keep their order.
+    void DeleteMarked(const std::vector<bool> &Marked);
     void Remove(TGIFItem *Item);
     void Clear();
     void Exchange(int Index1, int Index2);

@@ -127,19 +127,16 @@ struct TColorRecord {
     TColorRecord *Link = nullptr; // the record this one was merged into
 };
 
+// The use of one table's entries by the frames drawn from it. While frames are fed it counts
+// every entry; Prune then keeps records of the used entries only, so that a document of many
+// frames with a table each holds a few records per frame rather than one per entry.
 struct THistogram {
     TGIFColorMap *Map = nullptr;
-    std::vector<TColorRecord> Records; // one per table entry
-    std::vector<TColorRecord *> Kept;  // the used ones, most used first
+    std::vector<int64_t> Counts;     // per table entry, until Prune
+    std::vector<TColorRecord> Kept;  // the used entries, most used first (after Prune)
     std::vector<TGIFSubImage *> Images;
 
-    explicit THistogram(TGIFColorMap &ColorMap) : Map(&ColorMap), Records(size_t(ColorMap.Count()))
-    {
-        for (int I = 0; I < ColorMap.Count(); ++I) {
-            Records[size_t(I)].Index = I;
-            Records[size_t(I)].Color = ColorMap.Data()[I];
-        }
-    }
+    explicit THistogram(TGIFColorMap &ColorMap) : Map(&ColorMap), Counts(size_t(ColorMap.Count()), 0) {}
 
     // Counts S's pixels; answers whether S has transparent pixels. Pixels outside the table become
     // 0; a transparent frame without transparent pixels loses its transparency.
@@ -151,7 +148,7 @@ struct THistogram {
         int T = Transparent ? GCE->TransparentColorIndex() : -1;
         bool Used = false, Warned = false;
         uint8_t *P = S->Data();
-        int Count = int(Records.size());
+        int Count = int(Counts.size());
         for (int64_t I = 0, N = int64_t(S->Width()) * S->Height(); I < N; ++I) {
             if (P[I] == T) {
                 Used = true;
@@ -163,8 +160,8 @@ struct THistogram {
                 Warned = true;
                 P[I] = 0;
             }
-            if (Count > 0 && Records[P[I]].Count < INT64_MAX)
-                ++Records[P[I]].Count;
+            if (Count > 0 && Counts[P[I]] < INT64_MAX)
+                ++Counts[P[I]];
         }
         if (Transparent && !Used) {
             GCE->SetTransparentColorIndex(0);
@@ -173,16 +170,16 @@ struct THistogram {
         return Used;
     }
 
-    // Keeps the used records, most used first.
+    // Keeps records of the used entries, most used first (in table order among equals), and
+    // lets the counts go. The records do not move afterwards.
     void Prune()
     {
-        for (TColorRecord &R : Records)
-            Kept.push_back(&R);
-        std::stable_sort(Kept.begin(), Kept.end(), [](TColorRecord *A, TColorRecord *B) { return A->Count > B->Count; });
-        auto FirstUnused = std::find_if(Kept.begin(), Kept.end(), [](TColorRecord *R) { return R->Count == 0; });
-        for (auto I = FirstUnused; I != Kept.end(); ++I)
-            (*I)->Count = -1;
-        Kept.erase(FirstUnused, Kept.end());
+        Kept.reserve(size_t(std::count_if(Counts.begin(), Counts.end(), [](int64_t C) { return C > 0; })));
+        for (size_t I = 0; I < Counts.size(); ++I)
+            if (Counts[I] > 0)
+                Kept.push_back(TColorRecord{Counts[I], int(I), 256, Map->Data()[I]});
+        std::stable_sort(Kept.begin(), Kept.end(), [](const TColorRecord &A, const TColorRecord &B) { return A.Count > B.Count; });
+        std::vector<int64_t>().swap(Counts);
     }
 };
 
@@ -216,6 +213,7 @@ void TColorMapOptimizer::Analyse()
             if (S->ColorMap().Count() == 0 && !S->Empty())
                 FTransparencyNeeded |= Global->Feed(S);
         }
+        Global->Prune();
         if (!Global->Images.empty())
             FHistograms.push_back(std::move(Global));
     }
@@ -225,6 +223,7 @@ void TColorMapOptimizer::Analyse()
             continue;
         auto Local = std::make_unique<THistogram>(S->ColorMap());
         FTransparencyNeeded |= Local->Feed(S);
+        Local->Prune();
         FHistograms.push_back(std::move(Local));
     }
 }
@@ -232,10 +231,13 @@ void TColorMapOptimizer::Analyse()
 // Equal colours of different tables become one record holding their summed use.
 void TColorMapOptimizer::MergeEqualColors()
 {
-    for (auto &H : FHistograms) {
-        H->Prune();
-        FRecords.insert(FRecords.end(), H->Kept.begin(), H->Kept.end());
-    }
+    size_t Count = 0;
+    for (auto &H : FHistograms)
+        Count += H->Kept.size();
+    FRecords.reserve(Count);
+    for (auto &H : FHistograms)
+        for (TColorRecord &R : H->Kept)
+            FRecords.push_back(&R);
     std::stable_sort(FRecords.begin(), FRecords.end(),
                      [](TColorRecord *A, TColorRecord *B) { return GIFColorToValue(A->Color) > GIFColorToValue(B->Color); });
     TColorRecord *Survivor = nullptr;
@@ -299,8 +301,8 @@ void TColorMapOptimizer::RemapImages()
 {
     for (auto &H : FHistograms) {
         std::array<uint8_t, 256> Map{};
-        for (TColorRecord *R : H->Kept)
-            Map[size_t(R->Index)] = uint8_t(std::min(R->NewIndex, 255));
+        for (const TColorRecord &R : H->Kept)
+            Map[size_t(R.Index)] = uint8_t(std::min(R.NewIndex, 255));
         for (TGIFSubImage *S : H->Images) {
             int T = -1;
             if (S->Transparent() && S->GraphicControlExtension() && FTransparencyNeeded) {

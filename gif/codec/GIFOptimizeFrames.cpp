@@ -3,6 +3,7 @@
 #include "GIFDocument.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -86,24 +87,31 @@ void TGIFSubImage::Crop()
 
 namespace {
 
+// The transparent index of the first transparent frame on the global table other than S, or -1.
+int SharedTransparentIndex(const TGIFSubImage &S)
+{
+    const TGIFImageList &Images = S.Image()->Images();
+    for (int I = 0; I < Images.Count(); ++I) {
+        const TGIFSubImage *Other = Images.GetImage(I);
+        if (Other != &S && Other->ColorMap().Count() == 0 && Other->TransparentIndex() >= 0)
+            return Other->TransparentIndex();
+    }
+    return -1;
+}
+
 // The index this frame uses for "same as before": the transparent index of another transparent
-// frame on the global table when this frame does not use that index itself, else a new black entry.
-int ChooseMergeIndex(TGIFSubImage &S)
+// frame on the global table (Shared() answers the first one's, or -1) when this frame does not
+// use that index itself, else a new black entry.
+template <typename TShared>
+int ChooseMergeIndex(TGIFSubImage &S, const TShared &Shared)
 {
     TGIFColorMap &Active = S.ActiveColorMap();
     if (Active.Count() < 1 || Active.Count() > 255)
         return -1;
     if (S.ColorMap().Count() == 0) {
-        TGIFImageList &Images = S.Image()->Images();
-        for (int I = 0; I < Images.Count(); ++I) {
-            TGIFSubImage *Other = Images.GetImage(I);
-            if (Other != &S && Other->ColorMap().Count() == 0 && Other->TransparentIndex() >= 0) {
-                int X = Other->TransparentIndex();
-                if (!HasPixel(S, X))
-                    return X;
-                break;
-            }
-        }
+        const int X = Shared();
+        if (X >= 0 && !HasPixel(S, X))
+            return X;
     }
     return Active.Add(TGIFColor{0, 0, 0});
 }
@@ -119,42 +127,51 @@ bool SameColor(TGIFSubImage &A, int IndexA, TGIFSubImage &B, int IndexB)
     return MapA.Data()[IndexA] == MapB.Data()[IndexB];
 }
 
-} // namespace
-
-void TGIFSubImage::Merge(TGIFSubImage *Previous)
+// S's pixels that show the same colour as Previous's beneath them become transparent (Merge);
+// Shared as for ChooseMergeIndex. Answers whether S became transparent.
+template <typename TShared>
+bool MergeOver(TGIFSubImage &S, TGIFSubImage *Previous, const TShared &Shared)
 {
-    if (!Previous || Empty() || Previous->Empty() || DisposesArea(*Previous))
-        return;
-    TBoundsRect Area = Intersect(BoundsOf(*this), BoundsOf(*Previous));
+    if (!Previous || S.Empty() || Previous->Empty() || DisposesArea(*Previous))
+        return false;
+    TBoundsRect Area = Intersect(BoundsOf(S), BoundsOf(*Previous));
     if (Area.Empty())
-        return;
+        return false;
     const int PreviousT = Previous->TransparentIndex();
-    int X = TransparentIndex();
+    int X = S.TransparentIndex();
     const bool Lazy = X < 0;
     bool Used = false;
     for (int Y = Area.Top; Y < Area.Bottom; ++Y) {
-        uint8_t *Row = GetScanline(Y - Top());
+        uint8_t *Row = S.GetScanline(Y - S.Top());
         const uint8_t *Below = Previous->GetScanline(Y - Previous->Top());
         for (int XX = Area.Left; XX < Area.Right; ++XX) {
-            uint8_t &Pixel = Row[XX - Left()];
+            uint8_t &Pixel = Row[XX - S.Left()];
             uint8_t Under = Below[XX - Previous->Left()];
-            if (Pixel == X || Under == PreviousT || !SameColor(*this, Pixel, *Previous, Under))
+            if (Pixel == X || Under == PreviousT || !SameColor(S, Pixel, *Previous, Under))
                 continue;
-            if (X < 0 && (X = ChooseMergeIndex(*this)) < 0)
-                return;
+            if (X < 0 && (X = ChooseMergeIndex(S, Shared)) < 0)
+                return false;
             Pixel = uint8_t(X);
             Used = true;
         }
     }
-    if (Lazy && Used) {
-        TGIFGraphicControlExtension *GCE = GraphicControlExtension();
-        if (!GCE) {
-            GCE = new TGIFGraphicControlExtension(this);
-            Extensions().Add(GCE);
-        }
-        GCE->SetTransparent(true);
-        GCE->SetTransparentColorIndex(X);
+    if (!Lazy || !Used)
+        return false;
+    TGIFGraphicControlExtension *GCE = S.GraphicControlExtension();
+    if (!GCE) {
+        GCE = new TGIFGraphicControlExtension(&S);
+        S.Extensions().Add(GCE);
     }
+    GCE->SetTransparent(true);
+    GCE->SetTransparentColorIndex(X);
+    return true;
+}
+
+} // namespace
+
+void TGIFSubImage::Merge(TGIFSubImage *Previous)
+{
+    MergeOver(*this, Previous, [this] { return SharedTransparentIndex(*this); });
 }
 
 // ---- Optimize -----------------------------------------------------------------------------
@@ -173,7 +190,7 @@ private:
     bool SimplifyDisposals();
     bool MergeFrames();
     bool CropFrames();
-    void DropEmptyFrame(int Index);
+    bool DropEmptyFrame(int Index);
     bool CleanupExtensions();
     bool CleanupFrame(TGIFSubImage &S, bool Single, bool First);
 
@@ -237,19 +254,37 @@ bool TDocumentOptimizer::SimplifyDisposals()
 
 bool TDocumentOptimizer::MergeFrames()
 {
-    for (int I = FImages.Count() - 1; I >= 1; --I) {
-        int P = I - 1;
-        while (P > 0 && FImages.GetImage(P)->GraphicControlExtension() &&
-               FImages.GetImage(P)->GraphicControlExtension()->Disposal() == dmPrevious)
-            --P;
-        FImages.GetImage(I)->Merge(FImages.GetImage(P));
+    // The frame each one is drawn over: the one before it, passing over frames restored to the
+    // canvas beneath them. Found in one pass forward (merging changes no frame's disposal), so a
+    // long run of restored frames is not walked again for every frame.
+    const int N = FImages.Count();
+    std::vector<int> Under(size_t(std::max(N, 1)), 0);
+    for (int I = 1, Base = 0; I < N; ++I) {
+        Under[size_t(I)] = Base;
+        const TGIFGraphicControlExtension *GCE = FImages.GetImage(I)->GraphicControlExtension();
+        if (!GCE || GCE->Disposal() != dmPrevious)
+            Base = I;
     }
-    return FImages.Count() > 1;
+    // The first transparent frame on the global table, kept as merges make frames transparent,
+    // rather than searched for by every frame that needs an index for its repeated pixels.
+    int First = N;
+    for (int I = 0; I < N && First == N; ++I)
+        if (FImages.GetImage(I)->ColorMap().Count() == 0 && FImages.GetImage(I)->TransparentIndex() >= 0)
+            First = I;
+    const auto Shared = [&] { return First < N ? FImages.GetImage(First)->TransparentIndex() : -1; };
+    for (int I = N - 1; I >= 1; --I) {
+        TGIFSubImage &S = *FImages.GetImage(I);
+        if (MergeOver(S, FImages.GetImage(Under[size_t(I)]), Shared) && S.ColorMap().Count() == 0)
+            First = std::min(First, I);
+    }
+    return N > 1;
 }
 
 bool TDocumentOptimizer::CropFrames()
 {
     bool Changed = false;
+    // Frames that go are deleted together at the end; each looks only at the frame before it.
+    std::vector<bool> Dropped(size_t(FImages.Count()), false);
     for (int I = FImages.Count() - 1; I >= 0; --I) {
         TGIFSubImage *S = FImages.GetImage(I);
         const int T = S->TransparentIndex();
@@ -257,17 +292,18 @@ bool TDocumentOptimizer::CropFrames()
             continue;
         Changed = true;
         if (OnlyPixel(*S, T))
-            DropEmptyFrame(I);
+            Dropped[size_t(I)] = DropEmptyFrame(I);
         else
             S->Crop();
     }
+    FImages.DeleteMarked(Dropped);
     return Changed;
 }
 
 // A frame that shows nothing shows the canvas the frame before it left behind; only when that
-// frame keeps its pixels can it take the time over and the empty frame go. Otherwise the frame
-// stays as one transparent pixel.
-void TDocumentOptimizer::DropEmptyFrame(int Index)
+// frame keeps its pixels can it take the time over and the empty frame go (answers true).
+// Otherwise the frame stays as one transparent pixel.
+bool TDocumentOptimizer::DropEmptyFrame(int Index)
 {
     TGIFSubImage *S = FImages.GetImage(Index);
     const int Delay = S->GraphicControlExtension()->Delay();
@@ -275,12 +311,12 @@ void TDocumentOptimizer::DropEmptyFrame(int Index)
     TGIFGraphicControlExtension *BeforeGCE = Before ? Before->GraphicControlExtension() : nullptr;
     if (BeforeGCE && !DisposesArea(*Before) && BeforeGCE->Delay() + Delay <= 0xFFFF) {
         BeforeGCE->SetDelay(uint16_t(BeforeGCE->Delay() + Delay));
-        FImages.Delete(Index);
-        return;
+        return true;
     }
     const uint8_t T = uint8_t(S->TransparentIndex());
     S->DoSetBounds(S->Left(), S->Top(), 1, 1);
     S->Data()[0] = T;
+    return false;
 }
 
 bool TDocumentOptimizer::CleanupFrame(TGIFSubImage &S, bool Single, bool First)
@@ -307,14 +343,16 @@ bool TDocumentOptimizer::CleanupExtensions()
 {
     bool Changed = false;
     const bool Single = FImages.Count() == 1;
+    std::vector<bool> Dropped(size_t(FImages.Count()), false);
     for (int I = FImages.Count() - 1; I >= 0; --I) {
         TGIFSubImage *S = FImages.GetImage(I);
         Changed |= CleanupFrame(*S, Single, I == 0);
         if (S->Empty() && S->Extensions().Count() == 0) {
-            FImages.Delete(I);
+            Dropped[size_t(I)] = true;
             Changed = true;
         }
     }
+    FImages.DeleteMarked(Dropped);
     return Changed;
 }
 

@@ -141,10 +141,9 @@ void TGIFSubImage::Decompress(TStream &Stream)
     // A frame that declares more pixels than the rest of the stream can give is damaged, and so
     // are frames that together declare more than the whole stream can give: such a frame keeps
     // only the rows the data can reach, so a small file cannot claim a huge amount of memory.
-    int64_t Held = 0;
-    if (FImage)
-        for (int I = 0; I < FImage->Images().Count(); ++I)
-            Held += FImage->Images().GetImage(I)->DataSize();
+    // The document's tally of its frames' pixels, not a walk over its frames: reading stays
+    // linear in the frames.
+    const int64_t Held = FImage ? FImage->PixelMemory() - DataSize() : 0;
     const int64_t Declared = int64_t(Width()) * Height();
     const int64_t FrameReach = MostPixelsFrom(Stream.Size() - Stream.Position());
     const int64_t DocumentReach = std::max(AlwaysWholePixels, MostPixelsFrom(Stream.Size())) - Held;
@@ -170,6 +169,25 @@ void TGIFTrailer::LoadFromStream(TStream &Stream)
 
 void TGIFDocument::LoadFromStream(TStream &Stream)
 {
+    if (dynamic_cast<TFileStream *>(&Stream)) {
+        // A file is read from a copy of it in memory: the reader steps back a byte after most
+        // blocks and asks the stream's size for every frame, each of which is a system call or
+        // three on a file. The file's position ends where reading the copy ended.
+        const int64_t Start = Stream.Position();
+        TMemoryStream Copy;
+        // (CopyFrom takes a count of 0 for the whole stream.)
+        if (const int64_t Rest = Stream.Size() - Start; Rest > 0)
+            Copy.CopyFrom(Stream, Rest);
+        Copy.SetPosition(0);
+        try {
+            LoadFromStream(Copy);
+        } catch (...) {
+            Stream.SetPosition(Start);
+            throw;
+        }
+        Stream.SetPosition(Start + Copy.Position());
+        return;
+    }
     Progress(psStarting, 0, false, sProgressLoading);
     Clear();
     const int64_t Start = Stream.Position();

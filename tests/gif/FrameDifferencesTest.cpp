@@ -1,6 +1,7 @@
 // Frames rewritten as the smallest differences: what every frame shows, for how long, stays.
 #include "GIFTestUtil.h"
 
+#include "gif/codec/GIFEncoders.h"
 #include "gif/codec/GIFFrameDifferences.h"
 
 #include <gtest/gtest.h>
@@ -209,4 +210,39 @@ TEST(SmallestDifferences, OtherDocumentsStayAsTheyAre)
         EXPECT_FALSE(RewriteAsSmallestDifferences(Gif)) << C.Name;
         EXPECT_EQ(SaveGif(Gif), Before) << C.Name;
     }
+}
+
+TEST(SmallestDifferences, FullDictionariesAreClearedWhereTheFrameComesOutSmallest)
+{
+    // Frames of noise in 64 colours, each changing half of the one before: the coder's dictionary
+    // fills several times per frame, and where it is cleared moves every later string. The
+    // rewrite keeps, per frame, the clear point that codes it smallest; the file written with
+    // them is smaller than with the usual one and shows the same.
+    constexpr int NW = 160, NH = 100;
+    uint32_t Seed = 99;
+    auto Next = [&Seed](uint32_t Bound) {
+        Seed = Seed * 1103515245u + 12345u;
+        return (Seed >> 16) % Bound;
+    };
+    TGIFDocument Gif;
+    MakeTable(Gif, 64);
+    Bytes Picture(size_t(NW) * NH);
+    for (uint8_t &P : Picture)
+        P = uint8_t(Next(64));
+    Frame(Gif, 0, 0, NW, NH, Picture, dmNone, -1, 5);
+    for (int F = 1; F < 5; ++F) {
+        for (uint8_t &P : Picture)
+            if (Next(2))
+                P = uint8_t(Next(64));
+        Frame(Gif, 0, 0, NW, NH, Picture, dmNone, -1, 5);
+    }
+    RewriteKeepsWhatShows(Gif);
+    const size_t Rewritten = SaveGif(Gif).size();
+    int Moved = 0;
+    for (int I = 0; I < Gif.Images().Count(); ++I) {
+        Moved += Gif.Images().GetImage(I)->LastCode() != LZWLastCode;
+        Gif.Images().GetImage(I)->SetLastCode(0);
+    }
+    EXPECT_GT(Moved, 0);
+    EXPECT_LT(Rewritten, SaveGif(Gif).size());
 }

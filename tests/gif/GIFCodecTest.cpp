@@ -142,9 +142,9 @@ TEST(LZWEncoder, CodeWidthGrowsFrom9To12BitsAndClearsAfterEntry4094)
     EXPECT_GT(Clears, 0);
 }
 
-// The textbook LZW codes of Pixels: a clear code first, a clear instead of assigning code 4095,
-// the end code last.
-std::vector<int> ReferenceCodes(const Bytes &Pixels, int Bits)
+// The textbook LZW codes of Pixels: a clear code first, a clear instead of assigning the code
+// after LastCode, the end code last.
+std::vector<int> ReferenceCodes(const Bytes &Pixels, int Bits, int LastCode = 4094)
 {
     const int Clear = 1 << Bits;
     std::map<std::pair<int, int>, int> Dictionary;
@@ -158,7 +158,7 @@ std::vector<int> ReferenceCodes(const Bytes &Pixels, int Bits)
             continue;
         }
         Codes.push_back(Prefix);
-        if (Next > 4094) {
+        if (Next > LastCode) {
             Codes.push_back(Clear);
             Dictionary.clear();
             Next = Clear + 2;
@@ -172,22 +172,58 @@ std::vector<int> ReferenceCodes(const Bytes &Pixels, int Bits)
     return Codes;
 }
 
+// Runs up to MaxRun long of a few values between stretches of noise of Colors values.
+Bytes RunsAmongNoise(size_t Count, unsigned MaxRun, unsigned Colors)
+{
+    std::mt19937 Random(7);
+    Bytes Pixels;
+    while (Pixels.size() < Count) {
+        Pixels.insert(Pixels.end(), 1 + Random() % MaxRun, uint8_t(Random() % 4));
+        for (int I = 0; I < 300; ++I)
+            Pixels.push_back(uint8_t(Random() % Colors));
+    }
+    return Pixels;
+}
+
+std::vector<int> CodesOf(const Bytes &Data)
+{
+    std::vector<int> Codes;
+    for (const auto &[Code, Width] : TraceCodes(Data).Codes)
+        Codes.push_back(Code);
+    return Codes;
+}
+
 TEST(LZWEncoder, LongRunsAmongNoiseGiveTheTextbookCodes)
 {
     // Runs up to 3000 long of a few values between stretches of noise, across several clears.
-    std::mt19937 Random(7);
-    Bytes Pixels;
-    while (Pixels.size() < 400000) {
-        Pixels.insert(Pixels.end(), 1 + Random() % 3000, uint8_t(Random() % 4));
-        for (int I = 0; I < 300; ++I)
-            Pixels.push_back(uint8_t(Random() % 256));
-    }
-    std::vector<int> Codes;
-    for (const auto &[Code, Width] : TraceCodes(Encode(gcLZW, 8, Pixels, int(Pixels.size()), 1)).Codes)
-        Codes.push_back(Code);
+    const Bytes Pixels = RunsAmongNoise(400000, 3000, 256);
     const std::vector<int> Expected = ReferenceCodes(Pixels, 8);
     EXPECT_GT(std::count(Expected.begin(), Expected.end(), 256), 3);
-    EXPECT_EQ(Codes, Expected);
+    EXPECT_EQ(CodesOf(Encode(gcLZW, 8, Pixels, int(Pixels.size()), 1)), Expected);
+}
+
+TEST(LZWEncoder, AnEarlierLastCodeClearsThereAndDecodes)
+{
+    // The dictionary is cleared after the given last code, wherever that falls against the
+    // growth of the code width; a last code outside the dictionary's range is kept inside it.
+    struct TCase {
+        int Bits, LastCode, Expected;
+    };
+    const TCase Cases[] = {{8, 4094, 4094}, {8, 4000, 4000}, {8, 2047, 2047}, {8, 2048, 2048}, {8, 511, 511},
+                           {8, 258, 258},   {8, 0, 258},     {8, 9999, 4094}, {2, 6, 6},       {2, 700, 700}};
+    for (const TCase &C : Cases) {
+        SCOPED_TRACE(testing::Message() << C.Bits << " bits, last code " << C.LastCode);
+        const Bytes Pixels = RunsAmongNoise(60000, 200, 1u << C.Bits);
+        TMemoryStream Stream;
+        EncodeImageData(Stream, gcLZW, C.Bits, 1 << C.Bits, Pixels.data(), false, 1, int(Pixels.size()), C.LastCode);
+        const Bytes &Data = Stream.Bytes();
+        const std::vector<int> Expected = ReferenceCodes(Pixels, C.Bits, C.Expected);
+        EXPECT_GT(std::count(Expected.begin(), Expected.end(), 1 << C.Bits), 2);
+        EXPECT_EQ(CodesOf(Data), Expected);
+        const TDecoded D = Decode(Data, int(Pixels.size()), 1);
+        EXPECT_EQ(D.Pixels, Pixels);
+        EXPECT_TRUE(D.Warnings.empty());
+    }
 }
 
 TEST(LZWEncoder, TwoColourImageUsesMinimumCodeSize2)
@@ -222,6 +258,12 @@ TEST(LZWEncoder, PixelBeyondTheTableRaises)
             EXPECT_STREQ(E.what(), sInvalidColor);
         }
     }
+    // Raising in a later row, after codes of the rows before it: the next image is coded afresh.
+    Bytes Bad = Pattern("random", 200, 100, 3);
+    Bad.back() = 3;
+    EXPECT_THROW(Encode(gcLZW, 2, Bad, 200, 100, false, 3), GIFException);
+    const Bytes Good = Pattern("runs", 600, 1, 4);
+    EXPECT_EQ(CodesOf(Encode(gcLZW, 2, Good, 600, 1)), ReferenceCodes(Good, 2));
 }
 
 TEST(RLEEncoder, ClearsAfterTheThresholdWithoutRuns)

@@ -5,6 +5,11 @@
 #include "gif/codec/GIFEncoders.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +21,17 @@ T *AddExtension(TGIFSubImage *S)
     auto *E = new T(S);
     S->Extensions().Add(E);
     return E;
+}
+
+// Bytes in a new file of the temporary folder; answers its name.
+std::string WriteTempFile(const Bytes &Data)
+{
+    static int Made = 0;
+    const std::string Name = (std::filesystem::temp_directory_path() /
+                              ("plakora-gif-read-" + std::to_string(::getpid()) + "-" + std::to_string(++Made)))
+                                 .string();
+    std::ofstream(Name, std::ios::binary).write(reinterpret_cast<const char *>(Data.data()), std::streamsize(Data.size()));
+    return Name;
 }
 
 Bytes Slice(const Bytes &B, size_t From, size_t Count)
@@ -370,18 +386,45 @@ TEST(GIFReaderStream, ErrorsTellTheFrameAndOffset)
             EXPECT_EQ(E.Offset(), C.Offset) << C.Name;
         }
     }
-    // The offset counts from where the GIF data starts in the stream.
-    TGIFDocument Image;
-    TBytesStream Stream(Prefixed.data(), int64_t(Prefixed.size()));
-    Stream.SetPosition(3);
-    try {
-        Image.LoadFromStream(Stream);
-        ADD_FAILURE() << "no error";
-    } catch (const GIFException &E) {
-        EXPECT_EQ(E.Frame(), 0);
-        EXPECT_EQ(E.Offset(), 13 + 12);
-        EXPECT_EQ(E.Message(), sUnknownExtension);
+    // The offset counts from where the GIF data starts in the stream, in memory or in a file, and
+    // the stream is left where the GIF began.
+    const std::string Name = WriteTempFile(Prefixed);
+    TBytesStream InMemory(Prefixed.data(), int64_t(Prefixed.size()));
+    TFileStream InFile(Name, fmOpenRead);
+    for (TStream *Stream : {static_cast<TStream *>(&InMemory), static_cast<TStream *>(&InFile)}) {
+        TGIFDocument Image;
+        Stream->SetPosition(3);
+        try {
+            Image.LoadFromStream(*Stream);
+            ADD_FAILURE() << "no error";
+        } catch (const GIFException &E) {
+            EXPECT_EQ(E.Frame(), 0);
+            EXPECT_EQ(E.Offset(), 13 + 12);
+            EXPECT_EQ(E.Message(), sUnknownExtension);
+        }
+        EXPECT_EQ(Stream->Position(), 3);
     }
+    std::filesystem::remove(Name);
+}
+
+// A file is read from where its position stands and is left just after the GIF's trailer.
+TEST(GIFReaderStream, AFileIsReadFromItsPositionAndLeftAfterTheGIF)
+{
+    const Bytes Good = FileWith(NoBlocks);
+    Bytes F{9, 9, 9};
+    Append(F, Good);
+    Append(F, {7, 7});
+    const std::string Name = WriteTempFile(F);
+    {
+        TGIFDocument Image;
+        TFileStream Stream(Name, fmOpenRead);
+        Stream.SetPosition(3);
+        Image.LoadFromStream(Stream);
+        ASSERT_EQ(Image.Images().Count(), 1);
+        EXPECT_EQ(FrameBytes(*Image.Images().GetImage(0)), (Bytes{0, 1, 2, 3}));
+        EXPECT_EQ(Stream.Position(), 3 + int64_t(Good.size()));
+    }
+    std::filesystem::remove(Name);
 }
 
 TEST(GIFReaderStream, UnknownApplicationExtensionIsWrittenBackUnchanged)

@@ -293,3 +293,24 @@ TEST(Optimize, EveryFrameShowsWhatItShowedBefore)
     ASSERT_EQ(Loaded.Error, "");
     EXPECT_EQ(ComposeFrames(*Loaded.Image), Before);
 }
+
+TEST(Optimize, FramesMergedTransparentShareOneNewEntry)
+{
+    // Neither later frame is transparent, and both repeat pixels of the frame beneath. The last
+    // one is merged first and gets a new black entry for its repeated pixels; the one before it
+    // takes the same index rather than another new entry.
+    TGIFDocument Gif;
+    for (int I = 0; I < 4; ++I)
+        Gif.GlobalColorMap().Add(Color(I * 80, I * 80, I * 80));
+    GlobalFrame(Gif, {1, 1, 1}, dmNone, -1);
+    TGIFSubImage *Second = GlobalFrame(Gif, {1, 2, 2}, dmNone, -1);
+    TGIFSubImage *Third = GlobalFrame(Gif, {1, 2, 3}, dmNone, -1);
+    const auto Before = ComposeFrames(Gif);
+    Gif.Optimize({ooMerge}, rmNone, dmNearest, 8);
+    EXPECT_EQ(Gif.GlobalColorMap().Count(), 5);
+    EXPECT_EQ(Third->TransparentIndex(), 4);
+    EXPECT_EQ(Second->TransparentIndex(), 4);
+    EXPECT_EQ(FrameBytes(*Third), (Bytes{4, 4, 3}));
+    EXPECT_EQ(FrameBytes(*Second), (Bytes{4, 2, 2}));
+    EXPECT_EQ(ComposeFrames(Gif), Before);
+}
