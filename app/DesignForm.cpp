@@ -1,7 +1,5 @@
 #include "DesignForm.h"
 
-#include "BannerCode.h"
-
 #include "components/KvRegister.h"
 #include "design/DesignState.h"
 #include "platform/graphics/Clipboard.h"
@@ -12,6 +10,7 @@
 TBannerForm *BannerForm = nullptr;
 std::function<void(const TEditMenuState &)> TBannerForm::OnEditMenuRefresh;
 std::function<void()> TBannerForm::OnDesignModified;
+TFormDesigner *TBannerForm::Code = nullptr;
 
 namespace {
 
@@ -108,7 +107,7 @@ TBannerForm::TBannerForm(TComponent *AOwner) : TForm(AOwner)
     OnCreate = TNotifyEvent(this, &TBannerForm::FormCreate);
     DreamDesigner = new TDreamDesigner(this);
     SetUpDesigner(*this, *DreamDesigner);
-    DreamDesigner->SetFormDesigner(&BannerCode());
+    DreamDesigner->SetFormDesigner(Code);
     DoCreate();
 }
 

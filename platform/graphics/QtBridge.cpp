@@ -59,6 +59,23 @@ QImage BitmapToQImage(const TBitmap &Bitmap)
 
 void QImageToBitmap(const QImage &Image, TBitmap &Bitmap)
 {
+    if (Image.format() == QImage::Format_RGB32) {
+        // What controls are drawn into (captures): each pixel's colour goes straight into the
+        // rows, without a converted copy of the image.
+        TBitmap Result(0, 0, pf24bit);
+        Result.SetSize(Image.width(), Image.height());
+        for (int Y = 0; Y < Result.Height(); ++Y) {
+            const QRgb *From = reinterpret_cast<const QRgb *>(Image.constScanLine(Y));
+            uint8_t *To = Result.ScanLine(Y);
+            for (int X = 0; X < Result.Width(); ++X, To += 3) {
+                To[0] = uint8_t(qBlue(From[X]));
+                To[1] = uint8_t(qGreen(From[X]));
+                To[2] = uint8_t(qRed(From[X]));
+            }
+        }
+        Bitmap.AssignMoved(Result);
+        return;
+    }
     QImage Source;
     TPixelFormat Format;
     if (Image.format() == QImage::Format_Mono || Image.format() == QImage::Format_MonoLSB) {
@@ -85,7 +102,7 @@ void QImageToBitmap(const QImage &Image, TBitmap &Bitmap)
     const size_t Bytes = size_t(std::min<qsizetype>(Source.bytesPerLine(), Result.RowBytes()));
     for (int Y = 0; Y < Result.Height(); ++Y)
         std::memcpy(Result.ScanLine(Y), Source.constScanLine(Y), Bytes);
-    Bitmap.Assign(&Result);
+    Bitmap.AssignMoved(Result);
 }
 
 QImage WrapBitmap(TBitmap &Bitmap)
