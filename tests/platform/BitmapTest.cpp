@@ -382,4 +382,17 @@ TEST(Bitmap, TakesCapturedImagesInEveryTrueColourFormat)
             EXPECT_EQ(B.ScanLine(0)[15], 0) << Format;
         }
     }
+    // A capture taken again into the same bitmap shows the new drawing, in its memory; one whose
+    // settings differ from a fresh capture's gets them back.
+    TBitmap Again;
+    QImageToBitmap(Drawn, Again);
+    const uint8_t *Memory = Again.ScanLine(0);
+    const QImage Mirrored = Drawn.mirrored(true, true);
+    QImageToBitmap(Mirrored, Again);
+    EXPECT_EQ(Again.ScanLine(0), Memory);
+    EXPECT_EQ(Again.PixelColor(0, 0), RGB(qRed(Drawn.pixel(4, 2)), qGreen(Drawn.pixel(4, 2)), qBlue(Drawn.pixel(4, 2))));
+    Again.SetTransparentColor(clRed);
+    QImageToBitmap(Drawn, Again);
+    EXPECT_EQ(Again.TransparentMode(), tmAuto);
+    EXPECT_EQ(Again.PixelColor(4, 2), RGB(qRed(Drawn.pixel(4, 2)), qGreen(Drawn.pixel(4, 2)), qBlue(Drawn.pixel(4, 2))));
 }
