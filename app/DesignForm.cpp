@@ -1,17 +1,14 @@
 #include "DesignForm.h"
 
-#include "BannerCode.h"
-
 #include "components/KvRegister.h"
 #include "design/DesignState.h"
 #include "platform/graphics/Clipboard.h"
 #include "platform/core/Properties.h"
 
-#include <memory>
-
 TBannerForm *BannerForm = nullptr;
 std::function<void(const TEditMenuState &)> TBannerForm::OnEditMenuRefresh;
 std::function<void()> TBannerForm::OnDesignModified;
+TFormDesigner *TBannerForm::Code = nullptr;
 
 namespace {
 
@@ -72,14 +69,8 @@ void SetUpDesigner(TBannerForm &Form, TDreamDesigner &D)
     D.OnChange = TNotifyEvent(&Form, &TBannerForm::DreamDesignerChange);
     D.OnSelectionChange = TNotifyEvent(&Form, &TBannerForm::DreamDesignerSelectionChange);
     D.OnKeyDown = TKeyEvent(&Form, &TBannerForm::DreamDesignerKeyDown);
-    // Undo snapshots are written against a fresh banner form, as frame states are.
+    // Frame states and undo snapshots are written against a fresh banner form, made once.
     D.OnCreateReference = []() -> TComponent * { return new TBannerForm(nullptr); };
-}
-
-// Makes the fresh banner form a state is written against or read onto.
-std::unique_ptr<TBannerForm> NewReference()
-{
-    return std::make_unique<TBannerForm>(nullptr);
 }
 
 } // namespace
@@ -108,7 +99,7 @@ TBannerForm::TBannerForm(TComponent *AOwner) : TForm(AOwner)
     OnCreate = TNotifyEvent(this, &TBannerForm::FormCreate);
     DreamDesigner = new TDreamDesigner(this);
     SetUpDesigner(*this, *DreamDesigner);
-    DreamDesigner->SetFormDesigner(&BannerCode());
+    DreamDesigner->SetFormDesigner(Code);
     DoCreate();
 }
 
@@ -136,16 +127,14 @@ void TBannerForm::ClearBanner()
 
 void TBannerForm::SaveBannerState(TStream &Stream)
 {
-    std::unique_ptr<TBannerForm> Reference = NewReference();
-    DreamDesigner->SaveToStream(Stream, "T" + Name(), Reference.get());
+    DreamDesigner->SaveToStream(Stream, "T" + Name(), DreamDesigner->Reference());
     RefreshEditMenu();
 }
 
 void TBannerForm::LoadBannerState(TStream &Stream)
 {
-    std::unique_ptr<TBannerForm> Reference = NewReference();
     try {
-        DreamDesigner->LoadFromStream(Stream, Reference.get());
+        DreamDesigner->LoadFromStream(Stream, DreamDesigner->Reference());
     } catch (...) {
         DreamDesigner->ClearUndo();
         RefreshEditMenu();

@@ -48,6 +48,10 @@ public:
     static std::function<void(const TEditMenuState &)> OnEditMenuRefresh;
     // Set by the main window: a design change was made on the banner (the project is modified).
     static std::function<void()> OnDesignModified;
+    // Set by the main window: the code behind the designer of every banner form made from then
+    // on (the main window's script). A program without the main window leaves it empty, so its
+    // banner forms never reach for the script editor.
+    static TFormDesigner *Code;
 
     void FormCreate(TObject *Sender);
     void DreamDesignerChange(TObject *Sender);

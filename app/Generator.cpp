@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <thread>
 
 TBannerGenerator::TBannerGenerator(TGeneratorHost &Host) : FHost(Host) {}
 
@@ -49,6 +50,8 @@ void TBannerGenerator::Start()
     FFrameStart = 0;
     FPictureNotes.clear();
     FGif = std::make_unique<TGIFImage>();
+    // The frames are compressed on every core; the bytes are the same for any number of threads.
+    FGif->EncodeThreads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 64u));
     FPipeline = std::make_unique<TFramePipeline>(*FGif);
 }
 
@@ -155,7 +158,9 @@ void TBannerGenerator::Capture()
     TForm &Banner = *FHost.Banner();
     const int Period = FHost.FramePeriod(FGenerateIndex);
     ShowBannerPicturesAt(Banner, FFrameStart);
-    TBitmap Image;
+    if (!FCapture)
+        FCapture = std::make_unique<TBitmap>();
+    TBitmap &Image = *FCapture;
     Banner.GetFormImage(Image);
     if (std::vector<String> Names = PicturesChangingWithin(Banner, FFrameStart, Period); !Names.empty())
         FPictureNotes.push_back({FGenerateIndex, std::move(Names)});

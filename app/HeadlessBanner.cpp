@@ -8,10 +8,14 @@
 #include "platform/controls/DialogsHandler.h"
 #include "script/Scripter.h"
 
-THeadlessBanner::THeadlessBanner()
-    : FForm(std::make_unique<TBannerForm>(nullptr)), FFormRef(FForm.get()),
-      FScripter(std::make_unique<TDCScripter>(nullptr)), FGenerator(std::make_unique<TBannerGenerator>(*this))
+THeadlessBanner::THeadlessBanner(const std::function<void(TDCScripter &)> &BeforeForm)
+    : FScripter(std::make_unique<TDCScripter>(nullptr))
 {
+    if (BeforeForm)
+        BeforeForm(*FScripter);
+    FForm = std::make_unique<TBannerForm>(nullptr);
+    FFormRef = FForm.get();
+    FGenerator = std::make_unique<TBannerGenerator>(*this);
 }
 
 THeadlessBanner::~THeadlessBanner()

@@ -16,8 +16,10 @@ class TBannerForm;
 
 class THeadlessBanner : public TGeneratorHost {
 public:
-    // Makes its own banner form and script host.
-    THeadlessBanner();
+    // Makes its own script host and banner form. BeforeForm, when given, is called with the
+    // scripter before the banner form (and with it the toolkit) is made: a host process started
+    // there gets ready meanwhile.
+    explicit THeadlessBanner(const std::function<void(TDCScripter &)> &BeforeForm = nullptr);
     ~THeadlessBanner() override;
 
     // As Open does after its dialog: reads the file, then shows the first frame with the place

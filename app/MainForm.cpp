@@ -30,6 +30,7 @@ TMainForm::~TMainForm()
     Generator.reset();
     TBannerForm::OnEditMenuRefresh = nullptr;
     TBannerForm::OnDesignModified = nullptr;
+    TBannerForm::Code = nullptr;
     TreeView->OnChange = nullptr;
     ClearFrameList();
     DestroyComponents();

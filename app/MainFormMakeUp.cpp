@@ -3,6 +3,7 @@
 #include "MainForm.h"
 
 #include "AdReadiness.h"
+#include "BannerCode.h"
 
 #include "DesignForm.h"
 #include "ScriptSettings.h"
@@ -100,6 +101,8 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
     };
     // A design change on the banner is a change of the project, so closing asks to save it.
     TBannerForm::OnDesignModified = [this] { Modified = true; };
+    // The banner form's designer works on the script in this window's editor.
+    TBannerForm::Code = &BannerCode();
 
     // The options file and the sponsor files live in the directory the program started in.
     WorkingDirectory = CurrentDirectory();

@@ -137,14 +137,16 @@ void Shape(const TRenderOptions &O, TBannerGenerator &Generator, TCreateShaping 
 bool RenderProject(const TRenderOptions &O)
 {
     TRenderDialogs Dialogs(O.Command);
-    THeadlessBanner Host;
-    Host.Scripter().SetLanguage(O.Language);
-    Host.Scripter().SetTimeLimit(ScriptSettings().TimeLimitSeconds * 1000);
-    Host.Scripter().SetMemoryLimit(uint64_t(ScriptSettings().MemoryLimitMiB) << 20);
-    if (O.TimeLimit)
-        Host.Scripter().SetTimeLimit(*O.TimeLimit);
-    // The script's host process starts while the project is read and the banner built.
-    Host.Scripter().StartHostEarly();
+    THeadlessBanner Host([&O](TDCScripter &Scripter) {
+        Scripter.SetLanguage(O.Language);
+        Scripter.SetTimeLimit(ScriptSettings().TimeLimitSeconds * 1000);
+        Scripter.SetMemoryLimit(uint64_t(ScriptSettings().MemoryLimitMiB) << 20);
+        if (O.TimeLimit)
+            Scripter.SetTimeLimit(*O.TimeLimit);
+        // The script's host process starts first, and gets ready while the toolkit starts, the
+        // project is read and the banner built.
+        Scripter.StartHostEarly();
+    });
     String Error;
     switch (Host.OpenFile(O.Project, &Error)) {
     case TProjectReadResult::NotProject:

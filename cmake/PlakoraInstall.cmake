@@ -28,15 +28,17 @@ foreach(program plakora plakora-script-host plakora-script-host-js plakora-scrip
     install(TARGETS ${program} RUNTIME DESTINATION ${PLAKORA_PROGRAM_DIR})
   endif()
 endforeach()
+# The library search path of an installed program is exactly the one given here, in the build
+# tree too: a build path that the installation rewrites would carry an empty entry (the current
+# folder, searched for every library) to leave room for the rewrite.
 if(TARGET plakora AND TARGET tsad)
-  set_target_properties(plakora PROPERTIES INSTALL_RPATH "$ORIGIN")
+  # The ad library is built beside the designer (adlib/), as it is installed.
+  set_target_properties(plakora PROPERTIES INSTALL_RPATH "$ORIGIN" BUILD_WITH_INSTALL_RPATH ON)
   install(TARGETS tsad LIBRARY DESTINATION ${PLAKORA_PROGRAM_DIR})
-  # plakora-cli-render carries the designer's code, the ad places included, and finds the ad
-  # library from bin.
-  if(TARGET plakora-cli-render)
-    file(RELATIVE_PATH program_from_bin /${CMAKE_INSTALL_BINDIR} /${PLAKORA_PROGRAM_DIR})
-    set_target_properties(plakora-cli-render PROPERTIES INSTALL_RPATH "$ORIGIN/${program_from_bin}")
-  endif()
+endif()
+# plakora-cli-render links no library of ours (the ad places stay in the designer).
+if(TARGET plakora-cli-render)
+  set_target_properties(plakora-cli-render PROPERTIES BUILD_WITH_INSTALL_RPATH ON)
 endif()
 if(TARGET plakora)
   # The launcher finds the designer relative to itself, so a staged or packaged tree works too.

@@ -195,6 +195,8 @@ public:
     // Makes the fresh form that snapshots are written against; the default creates one of the
     // form's class with no owner.
     std::function<TComponent *()> OnCreateReference;
+    // That fresh form, made at the first call and kept (it is only read); null without a form.
+    TComponent *Reference();
 
     // Tool windows; the designer starts with the standard ones (DesignerTools.h).
     void SetTools(std::unique_ptr<TDesignerTools> Tools);
@@ -221,7 +223,6 @@ private:
     // Runs Change as one undoable step; on an exception the state before is restored.
     void Step(const std::function<void()> &Change);
     std::vector<TComponent *> TopLevelSelection() const;
-    TComponent *Reference();
 
     TCustomForm *FForm = nullptr;
     bool FActive = false;

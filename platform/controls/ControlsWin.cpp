@@ -407,7 +407,21 @@ void TWinControl::Update()
 void TWinControl::PaintTo(TBitmap &Bitmap)
 {
     QWidget *W = ClientWidget();
-    QImage Image(W->size(), QImage::Format_RGB32);
+    // Drawn into the same memory capture after capture (a banner's frames): fresh memory for
+    // each would be zeroed by the system at its first touch. A capture taken while drawing one
+    // gets its own.
+    static QImage Shared;
+    static bool SharedInUse = false;
+    QImage Own;
+    QImage &Image = SharedInUse ? Own : Shared;
+    if (Image.size() != W->size())
+        Image = QImage(W->size(), QImage::Format_RGB32);
+    struct TUse {
+        bool &Flag;
+        const bool Was = Flag;
+        ~TUse() { Flag = Was; }
+    } Use{SharedInUse};
+    SharedInUse = true;
     Image.fill(ToQColor(Color()));
     W->render(&Image, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
     QImageToBitmap(Image, Bitmap);

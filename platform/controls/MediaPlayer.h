@@ -1,6 +1,7 @@
 // Sound and video: TMediaPlayer, a player of sound and video files showing video on a control,
-// and the playing of raw sound samples (the wave sounds of components). Both go through Qt
-// Multimedia; without a sound device they play silently.
+// and the playing of raw sound samples (the wave sounds of components). Both go through the
+// media backend (MediaBackend.h): Qt Multimedia in a program that links plakora_platform_media,
+// none elsewhere; without a sound device they play silently.
 #pragma once
 
 #include "platform/core/Classes.h"
@@ -23,7 +24,7 @@ struct TPcmFormat {
 };
 
 // Plays a copy of the samples in the background, stopping the sound playing before (one sound at
-// a time). False when the format cannot be played or there is no sound output.
+// a time). False when the format cannot be played or there is no sound output (or no backend).
 bool PlayPcm(const uint8_t *Data, size_t Size, const TPcmFormat &Format);
 // Stops the sound playing, if any.
 void StopPcm();
@@ -48,7 +49,8 @@ public:
     bool Wait() const { return true; }
     void SetWait(bool) {}
 
-    // Opens FileName and waits until it is loaded; EMCIDeviceError when it cannot be played.
+    // Opens FileName and waits until it is loaded; EMCIDeviceError when it cannot be played (or
+    // the program has no media backend).
     void Open();
     void Close();
     void Play();
@@ -66,11 +68,9 @@ public:
     void Notification(TComponent *AComponent, TOperation Operation) override;
 
 private:
-    struct TState;
     void PlaceVideo();
     String FFileName;
     TWinControl *FDisplay = nullptr;
     TRect FDisplayRect;
-    bool FOpen = false;
-    std::unique_ptr<TState> FState;
+    std::unique_ptr<class TMediaPlayback> FPlayback; // while open
 };

@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QHash>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -17,7 +18,7 @@
 
 TPoint ControlTextExtent(const TControl *Control, const String &Text, bool WordWrap, int MaxWidth)
 {
-    const QFontMetrics M(FontOf(Control));
+    const QFont Font = FontOf(Control);
     const QString S = QStr(Text).isEmpty() ? QStringLiteral(" ") : QStr(Text);
     int Flags = Qt::TextShowMnemonic;
     QRect Box(0, 0, 0x7FFF, 0x7FFF);
@@ -25,7 +26,19 @@ TPoint ControlTextExtent(const TControl *Control, const String &Text, bool WordW
         Flags |= Qt::TextWordWrap;
         Box.setWidth(MaxWidth);
     }
-    const QRect R = M.boundingRect(Box, Flags, S);
+    // Laying the text out is the costly part, and labels are sized again and again with the same
+    // captions (every frame of a banner reads its labels afresh): the answers are kept by font,
+    // flags, width and text, a bounded number of them.
+    static QHash<QString, QRect> Known;
+    const QString Key = Font.key() + QChar(1) + QString::number(Flags) + QChar(1) + QString::number(Box.width()) +
+                        QChar(1) + S;
+    auto Found = Known.constFind(Key);
+    if (Found == Known.cend()) {
+        if (Known.size() >= 4096)
+            Known.clear();
+        Found = Known.insert(Key, QFontMetrics(Font).boundingRect(Box, Flags, S));
+    }
+    const QRect R = *Found;
     return {Text.empty() ? 0 : R.width(), R.height()};
 }
 

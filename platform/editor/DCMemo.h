@@ -64,15 +64,18 @@ public:
     // Changing lines through the view is undoable; a BeginUpdate/EndUpdate bracket is one undo
     // step and one OnChange. SetText (the Text property) starts a new document: it empties the
     // undo history.
-    TStrings *Lines() const;
+    // Lines, CaretPos and SetCaretPos are virtual so that design-time tools writing into the code
+    // (the thread editor's call pasting) reach them without linking the editor: a program that
+    // only renders banners carries those tools but never loads the editing component.
+    virtual TStrings *Lines() const;
     void SetLines(TStrings *Value);
     bool ReadOnly() const;
     void SetReadOnly(bool Value);
     TNotifyEvent OnChange;
 
     // ---- caret and selection (lines from 0, columns as byte offsets in the line) ---------------
-    TPoint CaretPos() const;
-    void SetCaretPos(TPoint Value);
+    virtual TPoint CaretPos() const;
+    virtual void SetCaretPos(TPoint Value);
     String SelText() const;
     // Selects from (Line1, Col1) to (Line2, Col2); the caret ends at the second point.
     void Select(TPoint From, TPoint To);

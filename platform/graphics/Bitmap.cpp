@@ -234,6 +234,16 @@ void TBitmap::Assign(const TGraphic *Source)
     Changed();
 }
 
+void TBitmap::AssignMoved(TBitmap &Source)
+{
+    if (&Source == this)
+        return;
+    FTransparentMode = Source.FTransparentMode;
+    FTransparentColor = Source.FTransparentColor;
+    TGraphic::SetTransparent(Source.Transparent());
+    TakePixels(Source);
+}
+
 void TBitmap::TakePixels(TBitmap &Source)
 {
     FWidth = Source.FWidth;

@@ -76,6 +76,9 @@ public:
     void SetTransparentMode(TTransparentMode Value);
 
     void Assign(const TGraphic *Source) override;
+    // As Assign from Source, but takes Source's pixel buffer rather than copying it; Source is
+    // left empty.
+    void AssignMoved(TBitmap &Source);
     // Frees the pixels; the pixel format and palette stay.
     void Clear();
 

@@ -59,6 +59,35 @@ QImage BitmapToQImage(const TBitmap &Bitmap)
 
 void QImageToBitmap(const QImage &Image, TBitmap &Bitmap)
 {
+    if (Image.format() == QImage::Format_RGB32) {
+        // What controls are drawn into (captures): each pixel's colour goes straight into the
+        // rows, without a converted copy of the image. A bitmap that already is what the result
+        // would be but for its pixels (a capture taken again) keeps its memory.
+        const bool Reuse = Bitmap.PixelFormat() == pf24bit && Bitmap.Width() == Image.width() &&
+                           Bitmap.Height() == Image.height() && Bitmap.Palette().empty() &&
+                           Bitmap.TransparentMode() == tmAuto && !Bitmap.Transparent();
+        TBitmap Result(0, 0, pf24bit);
+        TBitmap &Target = Reuse ? Bitmap : Result;
+        if (!Reuse)
+            Result.SetSize(Image.width(), Image.height());
+        const size_t PixelBytes = size_t(Target.Width()) * 3;
+        const size_t RowBytes = size_t(Target.RowBytes());
+        for (int Y = 0; Y < Target.Height(); ++Y) {
+            const QRgb *From = reinterpret_cast<const QRgb *>(Image.constScanLine(Y));
+            uint8_t *To = Target.ScanLine(Y);
+            for (int X = 0; X < Target.Width(); ++X, To += 3) {
+                To[0] = uint8_t(qBlue(From[X]));
+                To[1] = uint8_t(qGreen(From[X]));
+                To[2] = uint8_t(qRed(From[X]));
+            }
+            std::memset(To, 0, RowBytes - PixelBytes); // the row's padding
+        }
+        if (Reuse)
+            Bitmap.Modify();
+        else
+            Bitmap.AssignMoved(Result);
+        return;
+    }
     QImage Source;
     TPixelFormat Format;
     if (Image.format() == QImage::Format_Mono || Image.format() == QImage::Format_MonoLSB) {
@@ -85,7 +114,7 @@ void QImageToBitmap(const QImage &Image, TBitmap &Bitmap)
     const size_t Bytes = size_t(std::min<qsizetype>(Source.bytesPerLine(), Result.RowBytes()));
     for (int Y = 0; Y < Result.Height(); ++Y)
         std::memcpy(Result.ScanLine(Y), Source.constScanLine(Y), Bytes);
-    Bitmap.Assign(&Result);
+    Bitmap.AssignMoved(Result);
 }
 
 QImage WrapBitmap(TBitmap &Bitmap)

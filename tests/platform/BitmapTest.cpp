@@ -346,3 +346,53 @@ TEST(Graphics, ColorToRgbResolvesClassicSystemColours)
     EXPECT_EQ(ColorToRGB(RGB(1, 2, 3)), RGB(1, 2, 3));
     EXPECT_EQ(ColorToRGB(int32_t(0x80000000 | 15)), RGB(192, 192, 192)); // old-style system colour
 }
+
+// A drawing captured from the toolkit becomes a 24-bit bitmap of the same colours whatever the
+// image's format, and the bitmap takes the capture's settings as Assign would, telling of it.
+TEST(Bitmap, TakesCapturedImagesInEveryTrueColourFormat)
+{
+    QImage Drawn(5, 3, QImage::Format_RGB32);
+    for (int Y = 0; Y < Drawn.height(); ++Y)
+        for (int X = 0; X < Drawn.width(); ++X)
+            Drawn.setPixel(X, Y, qRgb(40 * X + 7, 90 * Y + 3, (X * 31 + Y * 17) & 0xFF));
+    for (const QImage::Format Format : {QImage::Format_RGB32, QImage::Format_RGB888, QImage::Format_BGR888,
+                                        QImage::Format_RGB16, QImage::Format_ARGB32}) {
+        const QImage Image = Drawn.convertToFormat(Format);
+        TBitmap B(2, 2, pf8bit);
+        B.SetTransparentColor(clRed);
+        B.SetTransparent(true);
+        int Changes = 0;
+        B.OnChange = TNotifyEvent(nullptr, [&](TObject *) { ++Changes; });
+        QImageToBitmap(Image, B);
+        EXPECT_GT(Changes, 0) << Format;
+        EXPECT_FALSE(B.Transparent()) << Format;
+        EXPECT_EQ(B.TransparentMode(), tmAuto) << Format;
+        // An alpha channel keeps a fourth byte; the colours are the same.
+        EXPECT_EQ(B.PixelFormat(), Image.hasAlphaChannel() ? pf32bit : pf24bit) << Format;
+        ASSERT_EQ(B.Width(), 5);
+        ASSERT_EQ(B.Height(), 3);
+        for (int Y = 0; Y < 3; ++Y) {
+            for (int X = 0; X < 5; ++X) {
+                const QRgb P = Image.pixel(X, Y);
+                ASSERT_EQ(B.PixelColor(X, Y), RGB(qRed(P), qGreen(P), qBlue(P))) << Format << " at " << X << "," << Y;
+            }
+        }
+        // Row padding stays zero.
+        if (B.PixelFormat() == pf24bit) {
+            EXPECT_EQ(B.ScanLine(0)[15], 0) << Format;
+        }
+    }
+    // A capture taken again into the same bitmap shows the new drawing, in its memory; one whose
+    // settings differ from a fresh capture's gets them back.
+    TBitmap Again;
+    QImageToBitmap(Drawn, Again);
+    const uint8_t *Memory = Again.ScanLine(0);
+    const QImage Mirrored = Drawn.mirrored(true, true);
+    QImageToBitmap(Mirrored, Again);
+    EXPECT_EQ(Again.ScanLine(0), Memory);
+    EXPECT_EQ(Again.PixelColor(0, 0), RGB(qRed(Drawn.pixel(4, 2)), qGreen(Drawn.pixel(4, 2)), qBlue(Drawn.pixel(4, 2))));
+    Again.SetTransparentColor(clRed);
+    QImageToBitmap(Drawn, Again);
+    EXPECT_EQ(Again.TransparentMode(), tmAuto);
+    EXPECT_EQ(Again.PixelColor(4, 2), RGB(qRed(Drawn.pixel(4, 2)), qGreen(Drawn.pixel(4, 2)), qBlue(Drawn.pixel(4, 2))));
+}
