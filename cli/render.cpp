@@ -1,6 +1,7 @@
 // plakora-cli render: runs Create on a project file through the headless generator host (the
 // frame switch and generator of the designer, without its windows) and writes the GIF.
 #include "CliCommand.h"
+#include "ProcessMemory.h"
 #include "ProgressLine.h"
 #include "RenderLaunch.h"
 #include "RenderProject.h"
@@ -164,6 +165,11 @@ bool RenderProject(const TRenderOptions &O)
         std::filesystem::create_directories(O.FramesFolder);
         Host.Generator().OnCapture = [&](int Index, TBitmap &Image) { SaveFramePng(O.FramesFolder, Index, Image); };
     }
+    // Every frame's indexes are kept until the colour tables are merged; with the compressed
+    // frames and the file, about twice the banner's pixels a frame.
+    PrepareHeapForFrames(size_t(Host.FrameCount() + 1) * size_t(std::max(Host.Form().Width(), 0)) *
+                             size_t(std::max(Host.Form().Height(), 0)) * 2 +
+                         (size_t(16) << 20));
     TCreateShaping Shaping;
     Shape(O, Host.Generator(), Shaping);
     Host.Generator().CreateBannerButtonClick();
