@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct TFileCloser {
@@ -47,6 +49,19 @@ long HeaderNumber(std::FILE *F)
     return Value;
 }
 
+// The bytes of the open file F; -1 when they cannot be told.
+int64_t FileSize(std::FILE *F)
+{
+    struct stat Status;
+    return ::fstat(::fileno(F), &Status) == 0 ? int64_t(Status.st_size) : -1;
+}
+
+// Whether W x H pixels of 3 bytes fit the limit (and their product cannot overflow).
+bool WithinLimit(int64_t W, int64_t H)
+{
+    return W > 0 && H > 0 && W <= MaxPlainImageBytes / 3 && H <= MaxPlainImageBytes / (W * 3);
+}
+
 } // namespace
 
 bool ReadPixmap(const std::string &FileName, std::vector<uint8_t> &Rows, int &Width, int &Height)
@@ -60,7 +75,8 @@ bool ReadPixmap(const std::string &FileName, std::vector<uint8_t> &Rows, int &Wi
     const long W = HeaderNumber(F);
     const long H = HeaderNumber(F);
     const long MaxValue = HeaderNumber(F);
-    if (W <= 0 || H <= 0 || MaxValue != 255 || int64_t(W) * 3 * H > MaxPlainImageBytes)
+    // The pixels must all be there before their memory is taken: a short file claims no more.
+    if (MaxValue != 255 || !WithinLimit(W, H) || std::ftell(F) + W * 3 * H > FileSize(F))
         return false;
     Rows.resize(size_t(W * 3 * H));
     if (std::fread(Rows.data(), 1, Rows.size(), F) != Rows.size())
@@ -101,11 +117,13 @@ bool ReadBitmapFile(const std::string &FileName, std::vector<uint8_t> &Rows, int
     const int64_t Ht = SignedHeight < 0 ? -SignedHeight : SignedHeight;
     const uint32_t Planes = LittleEndian(H + 26, 2), Bits = LittleEndian(H + 28, 2), Compression = LittleEndian(H + 30, 4);
     if ((HeaderSize != 40 && HeaderSize != 108 && HeaderSize != 124) || Planes != 1 || Bits != 24 ||
-        Compression != 0 || W <= 0 || Ht <= 0 || W * 3 * Ht > MaxPlainImageBytes || PixelOffset < 14 + HeaderSize ||
-        std::fseek(F, long(PixelOffset), SEEK_SET) != 0)
+        Compression != 0 || !WithinLimit(W, Ht) || PixelOffset < 14 + HeaderSize)
         return false;
     // Rows are padded to four bytes in the file and stored bottom up unless the height is negative.
     const size_t RowBytes = size_t(W) * 3, Padding = (4 - RowBytes % 4) % 4;
+    if (int64_t(PixelOffset) + int64_t(RowBytes + Padding) * Ht > FileSize(F) ||
+        std::fseek(F, long(PixelOffset), SEEK_SET) != 0)
+        return false;
     Rows.resize(RowBytes * size_t(Ht));
     for (int64_t Y = 0; Y < Ht; ++Y) {
         uint8_t *Row = Rows.data() + RowBytes * size_t(SignedHeight < 0 ? Y : Ht - 1 - Y);

@@ -45,18 +45,26 @@ void PrepareHeapForFrames(size_t Bytes)
     // advised before anything is written into it.
     mallopt(M_TOP_PAD, 0);
     malloc_trim(0);
+    const uintptr_t OldEnd = uintptr_t(::sbrk(0));
     mallopt(M_TOP_PAD, int(Bytes));
     void *Block = std::malloc(Small);
     mallopt(M_TOP_PAD, 16 << 20);
     if (!Block)
         return;
+    const uintptr_t NewEnd = uintptr_t(::sbrk(0));
     const uintptr_t Start = (uintptr_t(Block) + Small + 4096 + LargePage - 1) & ~(LargePage - 1);
-    const uintptr_t End = uintptr_t(::sbrk(0)) & ~(LargePage - 1);
-    if (End <= Start)
+    const uintptr_t End = NewEnd & ~(LargePage - 1);
+    // Only where the block came from the old end of the heap and the heap grew by Bytes past it
+    // (not from a free block inside, nor from a mapping when the heap could not grow).
+    if (uintptr_t(Block) + LargePage < OldEnd || uintptr_t(Block) > OldEnd || NewEnd < OldEnd + Bytes ||
+        End <= Start) {
+        std::free(Block);
         return;
+    }
     ::madvise(reinterpret_cast<void *>(Start), End - Start, MADV_HUGEPAGE);
     // The block then grows in place up to where the advised part begins and is kept for the life
-    // of the process, so that the frames' memory comes from the advised part from the start.
+    // of the process, so that the frames' memory comes from the advised part from the start. (The
+    // library's block header is two words before the block: the grown block ends just before Start.)
     static void *Below = nullptr;
     Below = std::realloc(Block, Start - uintptr_t(Block) - 2 * sizeof(size_t));
     if (!Below)

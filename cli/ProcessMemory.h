@@ -14,6 +14,7 @@ void KeepHeapForReuse();
 // pixels of every frame of an animation: the heap is grown by that much at once (addresses only,
 // nothing is touched) and the kernel is asked to back it with large pages, so that filling it
 // costs a page fault per 2 MiB instead of one per 4 KiB; on these machines the faults of fresh
-// memory were a third of encoding at full HD. The worker threads allocate from the same heap.
-// Answers nothing: where the kernel or the library does not take part, memory works as before.
+// memory were half of encoding's CPU time at full HD. When it does so, worker threads allocate
+// from the same heap. Where the kernel or the library does not take part, or Bytes is under
+// 4 MiB, memory works as before.
 void PrepareHeapForFrames(size_t Bytes);

@@ -14,6 +14,7 @@
 
 #include "platform/core/Streams.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -35,7 +36,12 @@ int Encode(const std::vector<std::string> &Args)
     TEncodeOptions O;
     if (!ParseEncodeArguments(Args, O))
         return CliUsageError("encode");
-    if (O.MaxBytes > 0)
+    // Images by other names go through the picture system, and so does the whole command; a plain
+    // image's name that turns out to hold something else is handed on when it is reached.
+    const bool PlainNames = std::all_of(O.Images.begin(), O.Images.end(), [](const std::string &Name) {
+        return HasExtension(Name, "ppm") || HasExtension(Name, "bmp");
+    });
+    if (O.MaxBytes > 0 || !PlainNames)
         return RunCliRender("encode", Args);
     TGIFDocument Gif;
     Gif.ColorReduction = O.Reduction;

@@ -187,6 +187,9 @@ void AssignFrameRows(TGIFSubImage &Frame, const TRGBImageView &Rows)
     Frame.Clear();
     if (Rows.Width <= 0 || Rows.Height <= 0)
         return;
+    // A frame's sides are 16-bit numbers in the file.
+    if (Rows.Width > 0xFFFF || Rows.Height > 0xFFFF)
+        throw GIFException(sBadDimension);
     Frame.SetBounds(3, Rows.Width);
     Frame.SetBounds(4, Rows.Height);
     // Reduced indexes become the frame's pixels as they are; with rmNone the colours of the rows

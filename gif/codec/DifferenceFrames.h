@@ -47,6 +47,7 @@ void AddFrameExtensions(TGIFSubImage &S, bool Transparent, TDisposalMethod Dispo
 
 // Makes Rows the pixels and local colour table of Frame: reduced with the document's settings, or
 // with rmNone each colour its own table entry in order of first appearance (a 257th colour raises).
+// Sides above 65535 raise "Invalid image dimensions".
 void AssignFrameRows(TGIFSubImage &Frame, const TRGBImageView &Rows);
 
 // The frames of one animation built from rows.
@@ -63,7 +64,6 @@ public:
     void AppendFrame(std::unique_ptr<TGIFSubImage> Frame);
     // Merges the colour tables into one global table and selects LZW: the document is ready to save.
     void Finish();
-    int FrameCount() const { return FFrames; }
 
 private:
     TGIFDocument &FGif;

@@ -278,3 +278,49 @@ TEST_F(EncodeCli, BitmapsReadDirectlyAsThePictureSystemReadsThem)
         EXPECT_EQ(ReadFile(Direct), ReadFile(General)) << C.Name;
     }
 }
+
+// Plain images whose headers lie or overreach: refused with a message and no file, never a crash
+// or memory taken for pixels the file does not hold.
+TEST_F(EncodeCli, HostilePlainImagesAreRefused)
+{
+    const auto Header = [&](const std::string &Name, int32_t W, int32_t H, uint32_t PixelOffset) {
+        std::string File = BitmapFile(Name, 4, 2, false, 40, 0);
+        std::fstream Out(File, std::ios::binary | std::ios::in | std::ios::out);
+        const auto Put = [&](std::streamoff At, uint32_t Value) {
+            Out.seekp(At);
+            for (int I = 0; I < 4; ++I)
+                Out.put(char(Value >> (8 * I)));
+        };
+        Put(10, PixelOffset);
+        Put(18, uint32_t(W));
+        Put(22, uint32_t(H));
+        return File;
+    };
+    const std::string Wide = (Dir / "wide.ppm").string();
+    {
+        std::ofstream Out(Wide, std::ios::binary);
+        Out << "P6\n70000 1\n255\n" << std::string(70000 * 3, '\x40');
+    }
+    std::ofstream(Dir / "short.ppm", std::ios::binary) << "P6\n10000 10000\n255\nabc";
+    struct {
+        const char *Name;
+        std::string Image, Options, Message;
+    } Cases[] = {
+        {"a frame wider than a GIF holds", Wide, "", "Invalid image dimensions"},
+        {"the same kept in its own colours", Wide, "--reduction rmNone", "Invalid image dimensions"},
+        {"a pixmap far longer than its file", (Dir / "short.ppm").string(), "", "short.ppm"},
+        {"a bitmap far longer than its file", Header("long.bmp", 5000, 5000, 54), "", "long.bmp"},
+        {"the lowest height", Header("low.bmp", 4, INT32_MIN, 54), "", "low.bmp"},
+        {"the widest width", Header("widest.bmp", INT32_MAX, 2, 54), "", "widest.bmp"},
+        {"pixels past the end", Header("past.bmp", 4, 2, 1 << 30), "", "past.bmp"},
+    };
+    for (const auto &C : Cases) {
+        fs::remove(Dir / "out.gif");
+        EXPECT_EQ(Run(C.Options + " " + C.Image + " " + Pixmap("b.ppm", 3) + " -o " + (Dir / "out.gif").string()), 1)
+            << C.Name;
+        const Bytes Error = ReadFile((Dir / "err.txt").string());
+        EXPECT_NE(std::string(Error.begin(), Error.end()).find(C.Message), std::string::npos)
+            << C.Name << ": " << std::string(Error.begin(), Error.end());
+        EXPECT_FALSE(fs::exists(Dir / "out.gif")) << C.Name;
+    }
+}
