@@ -55,7 +55,7 @@ void TBannerGenerator::Start()
     FPipeline = std::make_unique<TFramePipeline>(*FGif);
 }
 
-// Ends a run: the window back to idle, the document and the first frame's capture destroyed.
+// Ends a run: the window back to idle, the document and the captures destroyed.
 void TBannerGenerator::CleanUp()
 {
     FGenerating = false;
@@ -66,6 +66,7 @@ void TBannerGenerator::CleanUp()
         ReleaseBannerPictures(*Banner);
     FPipeline.reset();
     FGif.reset();
+    FCapture.reset();
     // The script's process ends with the run. The scripter's poll stays: CleanUp may run inside
     // it (Stop pressed while a script runs), and it needs nothing but the host.
     FHost.Scripter().Close();

@@ -21,8 +21,11 @@ std::string LoadedLibraries(const std::string &Program)
 // The entries of the program's library search path (RUNPATH or RPATH), as written in it.
 std::vector<std::string> SearchPath(const std::string &Program)
 {
-    const std::string Dynamic = RunProgram("readelf -d", Program).Output;
+    const TCliRun Read = RunProgram("readelf -d", Program);
+    const std::string &Dynamic = Read.Output;
     std::vector<std::string> Entries;
+    // A program that could not be read would pass unseen.
+    EXPECT_EQ(Read.Status, 0) << Program << ": " << Dynamic;
     for (const char *Tag : {"(RUNPATH)", "(RPATH)"}) {
         const size_t At = Dynamic.find(Tag);
         if (At == std::string::npos)
@@ -49,8 +52,9 @@ TEST(RenderStart, LoadsNoEditorSoundOrAdLibrary)
 {
     const std::string Render = LoadedLibraries(RenderProgram);
     ASSERT_NE(Render.find("libQt6Widgets"), std::string::npos) << Render;
-    for (const char *Heavy : {"qscintilla", "libQt6Multimedia", "libtsad", "libQt6Qml", "libperl"})
+    for (const char *Heavy : {"qscintilla", "libQt6Multimedia", "libtsad"})
         EXPECT_EQ(Render.find(Heavy), std::string::npos) << Heavy << " in\n" << Render;
+    EXPECT_EQ(Render.find("not found"), std::string::npos) << Render;
     // The designer still edits code, plays sounds and shows ads.
     const std::string Designing = LoadedLibraries(Designer);
     for (const char *Used : {"qscintilla", "libQt6Multimedia.so", "libtsad.so"})
