@@ -1,7 +1,8 @@
 // What plays sound and video for TMediaPlayer and PlayPcm. The controls library plays nothing
 // itself, so a program that never plays (the headless render) does not load the sound and video
 // libraries: a program that plays links plakora_platform_media, whose start-up installs the Qt
-// Multimedia backend. Without a backend sounds do not play and players cannot open a file.
+// Multimedia backend. Without a backend players open readable files and keep their mode but play
+// nothing, and PlayPcm returns false: a sound that cannot be heard is not reported as played.
 #pragma once
 
 #include "MediaPlayer.h"

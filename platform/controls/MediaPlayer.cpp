@@ -4,12 +4,42 @@
 #include "ControlsQt.h"
 #include "MediaBackend.h"
 
+#include <QFile>
+
 namespace {
 
 TMediaBackend *&Backend()
 {
     static TMediaBackend *Installed = nullptr;
     return Installed;
+}
+
+// The playback of a program without a backend: it keeps the player's mode and plays nothing, so
+// a script that opens and plays a file runs the same as where sound can be heard.
+class TSilentPlayback : public TMediaPlayback {
+public:
+    void SetVideoParent(QWidget *) override {}
+    void PlaceVideo(const TRect &, bool) override {}
+    bool HasVideoParent() const override { return false; }
+    void Play() override { FMode = mpPlaying; }
+    void Pause() override { FMode = mpPaused; }
+    void Stop() override { FMode = mpStopped; }
+    void Rewind() override { FMode = mpStopped; }
+    TMPModes Mode() const override { return FMode; }
+    bool HasVideo() const override { return false; }
+    TRect VideoRect() const override { return {}; }
+
+private:
+    TMPModes FMode = mpStopped;
+};
+
+// A silent playback of FileName, which must be a file that can be read.
+std::unique_ptr<TMediaPlayback> OpenSilent(const String &FileName)
+{
+    QFile File(QString::fromUtf8(FileName.c_str()));
+    if (!File.open(QIODevice::ReadOnly))
+        throw EMCIDeviceError("Cannot play " + FileName);
+    return std::make_unique<TSilentPlayback>();
 }
 
 } // namespace
@@ -93,8 +123,10 @@ void TMediaPlayer::PlaceVideo()
 void TMediaPlayer::Open()
 {
     Close();
-    if (!Backend())
-        throw EMCIDeviceError("Cannot play " + FFileName);
+    if (!Backend()) {
+        FPlayback = OpenSilent(FFileName);
+        return;
+    }
     EnsureGuiApplication();
     FPlayback = Backend()->Open(FFileName, FDisplay && FDisplay->HandleAllocated() ? FDisplay->ClientWidget() : nullptr);
     PlaceVideo();

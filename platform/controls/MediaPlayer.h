@@ -1,7 +1,7 @@
 // Sound and video: TMediaPlayer, a player of sound and video files showing video on a control,
 // and the playing of raw sound samples (the wave sounds of components). Both go through the
 // media backend (MediaBackend.h): Qt Multimedia in a program that links plakora_platform_media,
-// none elsewhere; without a sound device they play silently.
+// a silent player elsewhere; without a sound device they play silently.
 #pragma once
 
 #include "platform/core/Classes.h"
@@ -49,8 +49,8 @@ public:
     bool Wait() const { return true; }
     void SetWait(bool) {}
 
-    // Opens FileName and waits until it is loaded; EMCIDeviceError when it cannot be played (or
-    // the program has no media backend).
+    // Opens FileName and waits until it is loaded; EMCIDeviceError when it cannot be played.
+    // Without a media backend any readable file opens, stopped, and plays silently.
     void Open();
     void Close();
     void Play();
