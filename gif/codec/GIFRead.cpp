@@ -173,10 +173,11 @@ static constexpr int64_t MostBytesReadInMemory = int64_t(64) << 20;
 void TGIFDocument::LoadFromStream(TStream &Stream)
 {
     if (dynamic_cast<TFileStream *>(&Stream)) {
-        // A file is read from a copy of it in memory: the reader steps back a byte after most
-        // blocks and asks the stream's size for every frame, each of which is a system call or
-        // three on a file. A larger file is read where it is, so its size costs no memory. The
-        // file's position ends where reading the copy ended.
+        // A file up to MostBytesReadInMemory past its position is read from a copy of it in
+        // memory: the reader steps back a byte after most blocks and asks the stream's size for
+        // every frame, each of which is a system call or three on a file. A larger file is read
+        // where it is, so its size costs no memory. The file's position ends where reading the
+        // copy ended.
         const int64_t Start = Stream.Position();
         const int64_t Rest = Stream.Size() - Start;
         if (Rest > 0 && Rest <= MostBytesReadInMemory) {
