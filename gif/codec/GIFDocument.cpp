@@ -100,8 +100,6 @@ void TGIFSubImage::Clear()
     FImageDescriptor.Height = 0;
     FImageDescriptor.Width = 0;
     FTransparent = false;
-    FCodeSize = 0;
-    FLastCode = 0;
     FGCE = nullptr;
 }
 
@@ -245,6 +243,8 @@ void TGIFSubImage::TakeImage(std::vector<uint8_t> &&Pixels)
 void TGIFSubImage::FreeImage()
 {
     Changed();
+    FCodeSize = 0;
+    FLastCode = 0;
     if (FData.empty())
         return;
     if (FImage)

@@ -103,6 +103,8 @@ public:
     int BitsPerPixel() const { return FColorMap.BitsPerPixel(); }
     // The code size a frame without its own table is written with, when it uses only indexes
     // below 2^CodeSize; 0 (or anything not below the document's bits): the document's bits.
+    // CodeSize and LastCode are chosen for the frame's pixels: they go back to 0 when its pixel
+    // memory is replaced or freed.
     int CodeSize() const { return FCodeSize; }
     void SetCodeSize(int Bits) { FCodeSize = Bits; }
     // The last code the LZW dictionary of the frame's data assigns before the encoder clears it
@@ -259,6 +261,10 @@ public:
     int64_t PixelMemory() const { return FPixelMemory.load(); }
 
 private:
+    // Reads the GIF from Stream where it stands. Called without virtual dispatch, so a face's
+    // LoadFromStream runs once whichever stream it reads from.
+    void Read(TStream &Stream);
+
     TGIFImageList FImages;
     TGIFHeader FHeader;
     int FReductionBits = GIFImageDefaultColorReductionBits;

@@ -248,7 +248,7 @@ void TLZWEncoder::DoCompress()
     const int MaxColor = FMaxColor;
     const int ClearCode = FClearCode;
     const int InitialBits = FInitialBitsPerCode;
-    const int LastCode = std::clamp(FLastCode, ClearCode + 2, LZWLastCode);
+    const int LastCode = FLastCode > 0 ? std::clamp(FLastCode, ClearCode + 2, LZWLastCode) : LZWLastCode;
     int Bits = FBitsPerCode;
     int MaxCode = FMaxCode;
     int NextCode = ClearCode + 2;

@@ -154,7 +154,7 @@ class TLZWEncoder : public TGIFEncoder {
 public:
     // The last code the dictionary assigns; instead of the one after it the encoder sends a clear
     // code and starts again. Any value makes a valid stream (decoders follow clear codes wherever
-    // they come); it is kept between the first free code and LZWLastCode.
+    // they come); it is kept between the first free code and LZWLastCode. 0 or less: LZWLastCode.
     void SetLastCode(int Code) { FLastCode = Code; }
 
 protected:

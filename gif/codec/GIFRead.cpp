@@ -167,27 +167,38 @@ void TGIFTrailer::LoadFromStream(TStream &Stream)
         Warning(gsWarning, sBadTrailer);
 }
 
+// A file with at most this many bytes after its position is read from a copy in memory.
+static constexpr int64_t MostBytesReadInMemory = int64_t(64) << 20;
+
 void TGIFDocument::LoadFromStream(TStream &Stream)
 {
     if (dynamic_cast<TFileStream *>(&Stream)) {
-        // A file is read from a copy of it in memory: the reader steps back a byte after most
-        // blocks and asks the stream's size for every frame, each of which is a system call or
-        // three on a file. The file's position ends where reading the copy ended.
+        // A file up to MostBytesReadInMemory past its position is read from a copy of it in
+        // memory: the reader steps back a byte after most blocks and asks the stream's size for
+        // every frame, each of which is a system call or three on a file. A larger file is read
+        // where it is, so its size costs no memory. The file's position ends where reading the
+        // copy ended.
         const int64_t Start = Stream.Position();
-        TMemoryStream Copy;
-        // (CopyFrom takes a count of 0 for the whole stream.)
-        if (const int64_t Rest = Stream.Size() - Start; Rest > 0)
-            Copy.CopyFrom(Stream, Rest);
-        Copy.SetPosition(0);
-        try {
-            LoadFromStream(Copy);
-        } catch (...) {
-            Stream.SetPosition(Start);
-            throw;
+        const int64_t Rest = Stream.Size() - Start;
+        if (Rest > 0 && Rest <= MostBytesReadInMemory) {
+            TMemoryStream Copy;
+            try {
+                Copy.CopyFrom(Stream, Rest);
+                Copy.SetPosition(0);
+                Read(Copy);
+            } catch (...) {
+                Stream.SetPosition(Start);
+                throw;
+            }
+            Stream.SetPosition(Start + Copy.Position());
+            return;
         }
-        Stream.SetPosition(Start + Copy.Position());
-        return;
     }
+    Read(Stream);
+}
+
+void TGIFDocument::Read(TStream &Stream)
+{
     Progress(psStarting, 0, false, sProgressLoading);
     Clear();
     const int64_t Start = Stream.Position();

@@ -89,7 +89,7 @@ void TGIFSubImage::Compress(TStream &Stream, int DocumentBits)
     // Pixel data must cover the whole frame; anything else is written as an empty image.
     const bool Whole = !FData.empty() && int64_t(FData.size()) == int64_t(Width()) * Height();
     EncodeImageData(Stream, Compression, Bits, MaxColor, Whole ? FData.data() : nullptr, Interlaced(), Height(),
-                    Width(), FLastCode > 0 ? FLastCode : LZWLastCode);
+                    Width(), FLastCode);
 }
 
 void TGIFImageList::SaveToStream(TStream &Stream)

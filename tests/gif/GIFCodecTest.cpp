@@ -205,12 +205,14 @@ TEST(LZWEncoder, LongRunsAmongNoiseGiveTheTextbookCodes)
 TEST(LZWEncoder, AnEarlierLastCodeClearsThereAndDecodes)
 {
     // The dictionary is cleared after the given last code, wherever that falls against the
-    // growth of the code width; a last code outside the dictionary's range is kept inside it.
+    // growth of the code width; a last code outside the dictionary's range is kept inside it, and
+    // 0 or less asks for the usual one.
     struct TCase {
         int Bits, LastCode, Expected;
     };
     const TCase Cases[] = {{8, 4094, 4094}, {8, 4000, 4000}, {8, 2047, 2047}, {8, 2048, 2048}, {8, 511, 511},
-                           {8, 258, 258},   {8, 0, 258},     {8, 9999, 4094}, {2, 6, 6},       {2, 700, 700}};
+                           {8, 258, 258},   {8, 257, 258},   {8, 0, 4094},    {8, -3, 4094},   {8, 9999, 4094},
+                           {2, 6, 6},       {2, 700, 700}};
     for (const TCase &C : Cases) {
         SCOPED_TRACE(testing::Message() << C.Bits << " bits, last code " << C.LastCode);
         const Bytes Pixels = RunsAmongNoise(60000, 200, 1u << C.Bits);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 struct TWarnings {
@@ -98,6 +100,47 @@ TEST(GIFSubImage, PixelMemoryBeyondTheLimitRaises)
     delete S;
     Image.Images().Delete(0);
     AddFrame(Image, 20, 20, Bytes(400), 2);
+}
+
+// The code size and the dictionary's last code chosen for a frame's pixels do not outlive them:
+// new pixels with higher indexes are written whole, with the usual clear point.
+TEST(GIFSubImage, PixelsReplacedOrFreedDropTheCodingChosenForTheOldOnes)
+{
+    const Bytes Small{0, 1, 2, 3, 3, 2, 1, 0};
+    const Bytes High{9, 12, 15, 9, 1, 0, 14, 13};
+    struct TCase {
+        const char *Name;
+        std::function<void(TGIFSubImage &)> Replace;
+        Bytes Expected;
+    };
+    const TCase Cases[] = {
+        {"take", [&](TGIFSubImage &S) { S.TakeImage(Bytes(High)); }, High},
+        {"new", [&](TGIFSubImage &S) { S.NewImage(); std::copy(High.begin(), High.end(), S.Data()); }, High},
+        {"resize", [&](TGIFSubImage &S) { S.DoSetBounds(0, 0, 2, 4); std::copy(High.begin(), High.end(), S.Data()); },
+         High},
+        {"free", [&](TGIFSubImage &S) { S.FreeImage(); }, Bytes()},
+    };
+    for (const TCase &C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TGIFDocument Image;
+        for (int I = 0; I < 16; ++I)
+            Image.GlobalColorMap().Add(TGIFColor{uint8_t(I * 16), 0, 0});
+        auto *S = new TGIFSubImage(&Image);
+        S->DoSetBounds(0, 0, 4, 2);
+        std::copy(Small.begin(), Small.end(), S->Data());
+        Image.Add(S);
+        S->SetCodeSize(2);
+        S->SetLastCode(300);
+        C.Replace(*S);
+        EXPECT_EQ(S->CodeSize(), 0);
+        EXPECT_EQ(S->LastCode(), 0);
+        if (C.Expected.empty())
+            continue;
+        const TLoaded Loaded = LoadGif(SaveGif(Image));
+        ASSERT_EQ(Loaded.Error, "");
+        ASSERT_EQ(Loaded.Image->Images().Count(), 1);
+        EXPECT_EQ(FrameBytes(*Loaded.Image->Images().GetImage(0)), C.Expected);
+    }
 }
 
 TEST(GIFGraphicControlExtension, TransparentIndexIsCheckedAgainstTheActiveTable)

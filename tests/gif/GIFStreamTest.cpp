@@ -407,24 +407,47 @@ TEST(GIFReaderStream, ErrorsTellTheFrameAndOffset)
     std::filesystem::remove(Name);
 }
 
-// A file is read from where its position stands and is left just after the GIF's trailer.
+// A file is read from where its position stands and is left just after the GIF's trailer, or
+// where it stood when the GIF is damaged; so too when what follows the GIF is too large to be
+// read from a copy in memory. A face's LoadFromStream runs once.
 TEST(GIFReaderStream, AFileIsReadFromItsPositionAndLeftAfterTheGIF)
 {
+    struct TCountingDocument : TGIFDocument {
+        void LoadFromStream(TStream &Stream) override
+        {
+            ++Calls;
+            TGIFDocument::LoadFromStream(Stream);
+        }
+        int Calls = 0;
+    };
     const Bytes Good = FileWith(NoBlocks);
-    Bytes F{9, 9, 9};
-    Append(F, Good);
-    Append(F, {7, 7});
-    const std::string Name = WriteTempFile(F);
-    {
-        TGIFDocument Image;
-        TFileStream Stream(Name, fmOpenRead);
-        Stream.SetPosition(3);
-        Image.LoadFromStream(Stream);
-        ASSERT_EQ(Image.Images().Count(), 1);
-        EXPECT_EQ(FrameBytes(*Image.Images().GetImage(0)), (Bytes{0, 1, 2, 3}));
-        EXPECT_EQ(Stream.Position(), 3 + int64_t(Good.size()));
+    const Bytes Bad = FileWith({0x21, 0x77, 0});
+    for (const uintmax_t Tail : {uintmax_t(2), uintmax_t(65) << 20}) {
+        for (const bool Damaged : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "tail " << Tail << (Damaged ? ", damaged" : ""));
+            Bytes F{9, 9, 9};
+            Append(F, Damaged ? Bad : Good);
+            const std::string Name = WriteTempFile(F);
+            // The tail is a hole in the file: it takes no room on the disk.
+            std::filesystem::resize_file(Name, F.size() + Tail);
+            {
+                TCountingDocument Image;
+                TFileStream Stream(Name, fmOpenRead);
+                Stream.SetPosition(3);
+                if (Damaged) {
+                    EXPECT_THROW(Image.LoadFromStream(Stream), GIFException);
+                    EXPECT_EQ(Stream.Position(), 3);
+                } else {
+                    Image.LoadFromStream(Stream);
+                    ASSERT_EQ(Image.Images().Count(), 1);
+                    EXPECT_EQ(FrameBytes(*Image.Images().GetImage(0)), (Bytes{0, 1, 2, 3}));
+                    EXPECT_EQ(Stream.Position(), int64_t(F.size()));
+                }
+                EXPECT_EQ(Image.Calls, 1);
+            }
+            std::filesystem::remove(Name);
+        }
     }
-    std::filesystem::remove(Name);
 }
 
 TEST(GIFReaderStream, UnknownApplicationExtensionIsWrittenBackUnchanged)
