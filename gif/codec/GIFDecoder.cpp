@@ -137,6 +137,18 @@ inline int TGIFDecoder::TakeCode(int Code, uint8_t *Target, int64_t Room)
 
 namespace {
 
+// Copies Length bytes, sizeof(TWord) to twice that, as a word from the start and a word ending at
+// the end (they overlap when Length is less than two words).
+template <class TWord>
+inline void CopyHeadAndTail(uint8_t *Target, const uint8_t *Source, int Length)
+{
+    TWord Head, Tail;
+    std::memcpy(&Head, Source, sizeof Head);
+    std::memcpy(&Tail, Source + Length - sizeof Tail, sizeof Tail);
+    std::memcpy(Target, &Head, sizeof Head);
+    std::memcpy(Target + Length - sizeof Tail, &Tail, sizeof Tail);
+}
+
 // Copies Length (at least 1) bytes from Source to Target, which starts at or after Source +
 // Length, in a few whole-word moves that write nothing past Target + Length (bytes the data
 // does not reach keep their value).
@@ -153,23 +165,11 @@ inline void CopyString(uint8_t *Target, const uint8_t *Source, int Length)
         std::memcpy(Block, Source + Length - 16, 16);
         std::memcpy(Target + Length - 16, Block, 16);
     } else if (Length >= 8) {
-        uint64_t Head, Tail;
-        std::memcpy(&Head, Source, 8);
-        std::memcpy(&Tail, Source + Length - 8, 8);
-        std::memcpy(Target, &Head, 8);
-        std::memcpy(Target + Length - 8, &Tail, 8);
+        CopyHeadAndTail<uint64_t>(Target, Source, Length);
     } else if (Length >= 4) {
-        uint32_t Head, Tail;
-        std::memcpy(&Head, Source, 4);
-        std::memcpy(&Tail, Source + Length - 4, 4);
-        std::memcpy(Target, &Head, 4);
-        std::memcpy(Target + Length - 4, &Tail, 4);
+        CopyHeadAndTail<uint32_t>(Target, Source, Length);
     } else if (Length >= 2) {
-        uint16_t Head, Tail;
-        std::memcpy(&Head, Source, 2);
-        std::memcpy(&Tail, Source + Length - 2, 2);
-        std::memcpy(Target, &Head, 2);
-        std::memcpy(Target + Length - 2, &Tail, 2);
+        CopyHeadAndTail<uint16_t>(Target, Source, Length);
     } else {
         *Target = *Source;
     }
