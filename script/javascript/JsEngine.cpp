@@ -1,7 +1,6 @@
 #include "JsEngine.h"
 
 #include "platform/core/TextBytes.h"
-#include "platform/controls/Application.h"
 
 #include <QCoreApplication>
 #include <QJSEngine>
