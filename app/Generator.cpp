@@ -53,6 +53,7 @@ void TBannerGenerator::Start()
     // The frames are compressed on every core; the bytes are the same for any number of threads.
     FGif->EncodeThreads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 64u));
     FPipeline = std::make_unique<TFramePipeline>(*FGif);
+    FFrames = std::make_unique<TBackgroundFrames>(*FPipeline);
 }
 
 // Ends a run: the window back to idle, the document and the captures destroyed.
@@ -64,9 +65,9 @@ void TBannerGenerator::CleanUp()
     FHost.SetCreateCaption("Create");
     if (TForm *Banner = FHost.Banner())
         ReleaseBannerPictures(*Banner);
+    FFrames.reset(); // first: its thread may still be making a frame of the document
     FPipeline.reset();
     FGif.reset();
-    FCapture.reset();
     // The script's process ends with the run. The scripter's poll stays: CleanUp may run inside
     // it (Stop pressed while a script runs), and it needs nothing but the host.
     FHost.Scripter().Close();
@@ -159,16 +160,14 @@ void TBannerGenerator::Capture()
     TForm &Banner = *FHost.Banner();
     const int Period = FHost.FramePeriod(FGenerateIndex);
     ShowBannerPicturesAt(Banner, FFrameStart);
-    if (!FCapture)
-        FCapture = std::make_unique<TBitmap>();
-    TBitmap &Image = *FCapture;
+    TBitmap &Image = FFrames->NextImage();
     Banner.GetFormImage(Image);
     if (std::vector<String> Names = PicturesChangingWithin(Banner, FFrameStart, Period); !Names.empty())
         FPictureNotes.push_back({FGenerateIndex, std::move(Names)});
     FFrameStart = int(std::min<int64_t>(int64_t(FFrameStart) + std::max(Period, 0), INT_MAX));
     if (OnCapture)
         OnCapture(FGenerateIndex, Image);
-    FPipeline->AddFrame(Image, Period);
+    FFrames->AddFrame(Image, Period);
 }
 
 void TBannerGenerator::Finish()
@@ -176,7 +175,7 @@ void TBannerGenerator::Finish()
     FGenerating = false;
     FOutcome = TGenerateOutcome::NotSaved;
     try {
-        FPipeline->Finish(); // one global colour table, LZW
+        FFrames->Finish(); // one global colour table, LZW
         if (!FPictureNotes.empty())
             FHost.ShowMessage(PictureNotesText(FPictureNotes));
         TMemoryStream Bytes;

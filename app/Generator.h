@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+class TBackgroundFrames;
 class TBitmap;
 class TDCScripter;
 class TForm;
@@ -104,7 +105,7 @@ private:
     unsigned FRun = 0; // counts runs, so a step interrupted by Stop and a new Create does not go on
     std::unique_ptr<TGIFImage> FGif;
     std::unique_ptr<TFramePipeline> FPipeline;
-    std::unique_ptr<TBitmap> FCapture; // drawn into again frame after frame
+    std::unique_ptr<TBackgroundFrames> FFrames; // later frames are made on a thread while the next is drawn
     TGenerateOutcome FOutcome = TGenerateOutcome::None;
     String FFileName;
     int FFrameStart = 0; // milliseconds from the first frame to the one being captured

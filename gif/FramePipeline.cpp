@@ -79,3 +79,75 @@ void TFramePipeline::Finish()
     FGif.OptimizeColorMap();
     FGif.Compression = gcLZW;
 }
+
+TBackgroundFrames::~TBackgroundFrames()
+{
+    if (!FThread.joinable())
+        return;
+    {
+        std::lock_guard Guard(FLock);
+        FQuit = true;
+    }
+    FWake.notify_all();
+    FThread.join();
+}
+
+void TBackgroundFrames::AddFrame(TBitmap &Image, int Period)
+{
+    if (FPipeline.FrameCount() == 0 && !FInHand) {
+        FPipeline.AddFrame(Image, Period); // the first frame keeps a copy of its image
+        return;
+    }
+    if (Image.Empty())
+        throw GIFException(sEmptyImage);
+    AppendDone();
+    if (!FThread.joinable())
+        FThread = std::thread(&TBackgroundFrames::Run, this);
+    {
+        std::lock_guard Guard(FLock);
+        FInHand = &Image;
+        FPeriod = Period;
+        FWorking = true;
+    }
+    FWake.notify_all();
+}
+
+void TBackgroundFrames::Finish()
+{
+    AppendDone();
+    FPipeline.Finish();
+}
+
+void TBackgroundFrames::AppendDone()
+{
+    std::unique_lock Guard(FLock);
+    FWake.wait(Guard, [this] { return !FWorking; });
+    FInHand = nullptr;
+    if (FFailure)
+        std::rethrow_exception(std::exchange(FFailure, nullptr));
+    if (FDone)
+        FPipeline.AppendFrame(std::move(FDone));
+}
+
+void TBackgroundFrames::Run()
+{
+    std::unique_lock Guard(FLock);
+    for (;;) {
+        FWake.wait(Guard, [this] { return FWorking || FQuit; });
+        if (!FWorking)
+            return;
+        Guard.unlock();
+        std::unique_ptr<TGIFSubImage> Frame;
+        std::exception_ptr Failure;
+        try {
+            Frame = FPipeline.MakeLaterFrame(*FInHand, FPeriod);
+        } catch (...) {
+            Failure = std::current_exception();
+        }
+        Guard.lock();
+        FDone = std::move(Frame);
+        FFailure = Failure;
+        FWorking = false;
+        FWake.notify_all();
+    }
+}

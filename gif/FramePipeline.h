@@ -9,7 +9,11 @@
 
 #include "platform/graphics/Bitmap.h"
 
+#include <condition_variable>
+#include <exception>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 // Appends Image to Gif with the extensions of AddFrameExtensions (a loop extension on the first
@@ -41,4 +45,41 @@ private:
     TGIFDocument &FGif;
     std::unique_ptr<TBitmap> FFirstImage;
     int FFrames = 0;
+};
+
+// A frame pipeline that makes each later frame on a thread of its own, one frame behind the
+// caller: while the thread differences and reduces a frame, the caller draws the next one. The
+// frames go into the document in order, the same frames as AddFrame makes. Draw each frame into
+// NextImage() and hand it to AddFrame; what making a frame raised is raised by the next AddFrame
+// or by Finish.
+class TBackgroundFrames {
+public:
+    explicit TBackgroundFrames(TFramePipeline &Pipeline) : FPipeline(Pipeline) {}
+    // Waits for the frame in hand, if any, and drops it.
+    ~TBackgroundFrames();
+    TBackgroundFrames(const TBackgroundFrames &) = delete;
+    TBackgroundFrames &operator=(const TBackgroundFrames &) = delete;
+
+    // The image to draw the next frame into: never the one the thread is working on.
+    TBitmap &NextImage() { return FImages[FInHand == &FImages[0] ? 1 : 0]; }
+    // Adds Image (NextImage's): the first frame at once, a later one on the thread once the frame
+    // before it is in. An empty image raises GIFException "Image is empty" at once.
+    void AddFrame(TBitmap &Image, int Period);
+    // Adds the frame in hand; then the pipeline's Finish.
+    void Finish();
+
+private:
+    void Run();
+    void AppendDone(); // waits for the frame in hand and adds it
+
+    TFramePipeline &FPipeline;
+    TBitmap FImages[2];
+    TBitmap *FInHand = nullptr; // the image of the frame the thread is making or has made
+    int FPeriod = 0;
+    std::unique_ptr<TGIFSubImage> FDone;
+    std::exception_ptr FFailure;
+    bool FWorking = false, FQuit = false;
+    std::mutex FLock;
+    std::condition_variable FWake;
+    std::thread FThread;
 };

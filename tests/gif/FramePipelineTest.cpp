@@ -188,3 +188,70 @@ TEST(FramePipeline, SavedFileReadsBack)
     EXPECT_EQ(Composite(*Loaded.Image, 1), Web(Frame1));
     EXPECT_EQ(Composite(*Loaded.Image, 2), Web(Design(1)));
 }
+
+// Frames made on the pipeline's thread, one behind, are the frames made in order on the caller's.
+TEST(BackgroundFrames, WriteTheSameFileAsThePipeline)
+{
+    std::vector<TImage> Frames;
+    for (int Seed = 1; Seed <= 6; ++Seed)
+        Frames.push_back(Design(Seed % 3 + 1));
+    Frames[4][7] = RGB(255, 255, 255);
+
+    TGIFImage Gif;
+    TFramePipeline Pipeline(Gif);
+    TBackgroundFrames Background(Pipeline);
+    std::vector<TBitmap *> Drawn;
+    for (const TImage &F : Frames) {
+        TBitmap &Image = Background.NextImage();
+        Drawn.push_back(&Image);
+        ToBitmap(F, Image);
+        Background.AddFrame(Image, 250);
+    }
+    Background.Finish();
+    EXPECT_EQ(SaveGif(Gif), SaveGif(*Encode(Frames)));
+    // The image handed over last is never the next one to draw into.
+    for (size_t I = 2; I < Drawn.size(); ++I)
+        EXPECT_NE(Drawn[I], Drawn[I - 1]) << I;
+}
+
+TEST(BackgroundFrames, AnEmptyImageIsRefusedAtOnceAndAFrameInHandIsDropped)
+{
+    TGIFImage Gif;
+    TFramePipeline Pipeline(Gif);
+    {
+        TBackgroundFrames Background(Pipeline);
+        TBitmap Empty;
+        EXPECT_THROW(Background.AddFrame(Empty, 100), GIFException);
+        for (int Seed : {1, 2}) {
+            TBitmap &Image = Background.NextImage();
+            ToBitmap(Design(Seed), Image);
+            Background.AddFrame(Image, 100);
+        }
+        TBitmap Empty2;
+        EXPECT_THROW(Background.AddFrame(Empty2, 100), GIFException);
+    } // the second frame is still in hand: it is dropped, not added
+    EXPECT_EQ(Pipeline.FrameCount(), 1);
+    EXPECT_EQ(Gif.Images().Count(), 1);
+}
+
+TEST(BackgroundFrames, WhatMakingAFrameRaisedIsRaisedByTheNextCall)
+{
+    for (const bool ByFinish : {false, true}) {
+        TGIFImage Gif;
+        TFramePipeline Pipeline(Gif);
+        TBackgroundFrames Background(Pipeline);
+        ToBitmap(Design(1), Background.NextImage());
+        Background.AddFrame(Background.NextImage(), 100);
+        TBitmap &TooWide = Background.NextImage(); // a GIF frame is at most 65535 pixels wide
+        TooWide.SetPixelFormat(pf24bit);
+        TooWide.SetSize(65536, 1);
+        Background.AddFrame(TooWide, 100);
+        if (ByFinish) {
+            EXPECT_THROW(Background.Finish(), GIFException);
+        } else {
+            ToBitmap(Design(2), Background.NextImage());
+            EXPECT_THROW(Background.AddFrame(Background.NextImage(), 100), GIFException);
+        }
+        EXPECT_EQ(Gif.Images().Count(), 1) << ByFinish;
+    }
+}
