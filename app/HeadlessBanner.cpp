@@ -57,6 +57,8 @@ void THeadlessBanner::SelectFrame(int Index)
     if (Index < 0 || Index >= FrameCount())
         return;
     TFrame &Frame = *FProject.Frames[size_t(Index)].Frame;
+    if (!StoreShownFrame && FSwitch.Shown() != &Frame)
+        FSwitch.Forget();
     FSwitch.Show(Frame);
     // The main window's period editor shows every frame it switches to and writes the value it
     // shows back; the same here, so both make the same delays.

@@ -35,6 +35,10 @@ public:
     // Presses Create and runs its steps one after the other, without waiting between them.
     void Generate();
 
+    // Whether moving to another frame stores the state the shown frame leaves the banner form in
+    // (the script's changes) back into that frame, as the main window does. A single run whose
+    // project is not kept (plakora-cli render) does without: no frame is shown twice in it.
+    bool StoreShownFrame = true;
     // What the GIF save dialog answers; nullopt cancels it.
     std::optional<String> GifFileName;
     // Called where the main window would let the application handle its messages.

@@ -161,6 +161,7 @@ bool RenderProject(const TRenderOptions &O)
         break;
     }
     Host.GifFileName = O.Output;
+    Host.StoreShownFrame = false; // the project is not saved
     if (!O.FramesFolder.empty()) {
         std::filesystem::create_directories(O.FramesFolder);
         Host.Generator().OnCapture = [&](int Index, TBitmap &Image) { SaveFramePng(O.FramesFolder, Index, Image); };

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -186,6 +187,41 @@ TEST_F(GeneratorTest, ScriptChangesAreStoredSoASecondRunMovesTwiceAsFar)
     Host.SelectFrame(0); // the last frame's changes are stored at the next frame switch
     Generate();
     EXPECT_EQ(SquareLeft(1), 12);
+}
+
+// A run that does not store the shown frame makes the same file and leaves every frame as it was.
+TEST_F(GeneratorTest, WithoutStoringTheShownFrameTheScriptChangesStayOnTheBanner)
+{
+    Host.OpenProject(MakeProject({{4, 250}, {4, 250}, {4, 250}},
+                                 "procedure GenerateFrame;\r\nbegin\r\n"
+                                 "  BannerForm.Panel1.Left := BannerForm.Panel1.Left + 4 * BannerForm.Tag;\r\n"
+                                 "end;\r\n"));
+    std::vector<std::vector<uint8_t>> States;
+    for (const TProjectEntry &E : Host.Project().Frames)
+        States.emplace_back(static_cast<const uint8_t *>(E.Frame->Stream->Memory()),
+                            static_cast<const uint8_t *>(E.Frame->Stream->Memory()) + E.Frame->Stream->Size());
+    Host.StoreShownFrame = false;
+    Generate();
+    TMemoryStream Unstored;
+    Unstored.LoadFromFile(*Host.GifFileName);
+    for (size_t I = 0; I < States.size(); ++I) {
+        TMemoryStream &S = *Host.Project().Frames[I].Frame->Stream;
+        EXPECT_EQ(std::vector<uint8_t>(static_cast<const uint8_t *>(S.Memory()),
+                                       static_cast<const uint8_t *>(S.Memory()) + S.Size()),
+                  States[I])
+            << I;
+    }
+
+    Host.OpenProject(MakeProject({{4, 250}, {4, 250}, {4, 250}},
+                                 "procedure GenerateFrame;\r\nbegin\r\n"
+                                 "  BannerForm.Panel1.Left := BannerForm.Panel1.Left + 4 * BannerForm.Tag;\r\n"
+                                 "end;\r\n"));
+    Host.StoreShownFrame = true;
+    Generate();
+    TMemoryStream Stored;
+    Stored.LoadFromFile(*Host.GifFileName);
+    ASSERT_EQ(Unstored.Size(), Stored.Size());
+    EXPECT_EQ(std::memcmp(Unstored.Memory(), Stored.Memory(), size_t(Stored.Size())), 0);
 }
 
 TEST_F(GeneratorTest, StopBeforeTheFirstStepAbortsAndCleansUp)
