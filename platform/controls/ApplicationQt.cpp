@@ -6,6 +6,10 @@
 #include <QStyle>
 #include <QStyleFactory>
 
+#include <fontconfig/fontconfig.h>
+
+#include <thread>
+
 namespace {
 
 QColor System(int Index)
@@ -67,7 +71,11 @@ void EnsureGuiApplication()
         static int Argc = 1;
         static char Name[] = "plakora";
         static char *Argv[] = {Name, nullptr};
+        // The font configuration (its files and caches) is read while the application starts:
+        // both take a few milliseconds, and the first text measured or drawn needs it.
+        std::thread Fonts([] { FcInit(); });
         new QApplication(Argc, Argv); // lives as long as the process
+        Fonts.join();
     }
     if (!LookApplied && qobject_cast<QApplication *>(QCoreApplication::instance())) {
         LookApplied = true;
