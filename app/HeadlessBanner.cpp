@@ -28,6 +28,11 @@ TProjectReadResult THeadlessBanner::OpenFile(const String &FileName, String *Err
 {
     TProject Project;
     const TProjectReadResult Result = OpenProjectFile(FileName, Project, Error);
+    return OpenRead(Result, std::move(Project), Error);
+}
+
+TProjectReadResult THeadlessBanner::OpenRead(TProjectReadResult Result, TProject Project, String *Error)
+{
     if (Result == TProjectReadResult::NotProject)
         return Result;
     try {

@@ -26,6 +26,9 @@ public:
     // and size its state holds. On ReadError the frames read in full are shown; a first frame
     // that cannot be loaded is a ReadError too.
     TProjectReadResult OpenFile(const String &FileName, String *Error = nullptr);
+    // OpenFile's second half, for a project OpenProjectFile has read (Read is what it answered,
+    // Error what it said); a file may be read on another thread while the banner is made.
+    TProjectReadResult OpenRead(TProjectReadResult Read, TProject Project, String *Error = nullptr);
     // The same for a project in memory; raises when the first frame cannot be loaded.
     void OpenProject(TProject Project);
 

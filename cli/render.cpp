@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <optional>
 
@@ -138,6 +139,17 @@ void Shape(const TRenderOptions &O, TBannerGenerator &Generator, TCreateShaping 
 bool RenderProject(const TRenderOptions &O)
 {
     TRenderDialogs Dialogs(O.Command);
+    // The project file is read while the toolkit starts and the banner is made.
+    struct TRead {
+        TProjectReadResult Result;
+        TProject Project;
+        String Error;
+    };
+    std::future<TRead> Reading = std::async(std::launch::async, [&O] {
+        TRead R;
+        R.Result = OpenProjectFile(O.Project, R.Project, &R.Error);
+        return R;
+    });
     THeadlessBanner Host([&O](TDCScripter &Scripter) {
         Scripter.SetLanguage(O.Language);
         Scripter.SetTimeLimit(ScriptSettings().TimeLimitSeconds * 1000);
@@ -148,8 +160,9 @@ bool RenderProject(const TRenderOptions &O)
         // project is read and the banner built.
         Scripter.StartHostEarly();
     });
-    String Error;
-    switch (Host.OpenFile(O.Project, &Error)) {
+    TRead Read = Reading.get();
+    String &Error = Read.Error;
+    switch (Host.OpenRead(Read.Result, std::move(Read.Project), &Error)) {
     case TProjectReadResult::NotProject:
         Host.ShowMessage(NotProjectMessage);
         return false;
