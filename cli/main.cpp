@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 static std::vector<CliCommand> &Commands()
@@ -83,6 +84,22 @@ static int UnknownCommand(const std::string &Name)
     return 2;
 }
 
+// Ends the process once what it wrote is flushed, without running static destructors: they
+// only free what the system frees anyway, and with the toolkit's libraries loaded
+// (plakora-cli-render) that took a few milliseconds. Builds that check the program at exit
+// (sanitizers) end normally.
+[[noreturn]] static void EndProcess(int Code)
+{
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    std::exit(Code);
+#else
+    std::_Exit(Code);
+#endif
+}
+
 int main(int argc, char **argv)
 {
     KeepHeapForReuse();
@@ -108,13 +125,15 @@ int main(int argc, char **argv)
     for (const std::string &A : CommandArgs)
         if ((A == "--help" || A == "-h") && !C->OwnHelp)
             return CommandHelp(*C);
+    int Code;
     try {
-        return C->Run(CommandArgs);
+        Code = C->Run(CommandArgs);
     } catch (const Exception &E) {
         std::cerr << E.Message() << '\n';
-        return 1;
+        Code = 1;
     } catch (const std::exception &E) {
         std::cerr << E.what() << '\n';
-        return 1;
+        Code = 1;
     }
+    EndProcess(Code);
 }
