@@ -17,7 +17,7 @@ namespace KvWave {
 
 void Register()
 {
-    RegisterComponents("Test", {TKvWave::StaticClass().Name});
+    RegisterComponents("Test", {TKvWave::StaticClassName});
     TPropertyEditor Wave;
     Wave.ValueText = [](TPersistent *Value) {
         auto *W = dynamic_cast<TKvWaveData *>(Value);
@@ -51,7 +51,7 @@ namespace KvShapedButton {
 
 void Register()
 {
-    RegisterComponents("Test", {TKvShapedButton::StaticClass().Name});
+    RegisterComponents("Test", {TKvShapedButton::StaticClassName});
 }
 
 } // namespace KvShapedButton
@@ -60,7 +60,7 @@ namespace KvMediaDialogs {
 
 void Register()
 {
-    RegisterComponents("Test", {TKvOpenMediaDialog::StaticClass().Name, TKvSaveMediaDialog::StaticClass().Name});
+    RegisterComponents("Test", {TKvOpenMediaDialog::StaticClassName, TKvSaveMediaDialog::StaticClassName});
 }
 
 } // namespace KvMediaDialogs
@@ -69,8 +69,8 @@ namespace KvThread {
 
 void Register()
 {
-    RegisterComponents("Test", {TKvThread::StaticClass().Name, TKvThreadGroup::StaticClass().Name});
-    RegisterClass(TKvSynchroEventsEditorHelperClass::StaticClass());
+    RegisterComponents("Test", {TKvThread::StaticClassName, TKvThreadGroup::StaticClassName});
+    RegisterClass<TKvSynchroEventsEditorHelperClass>();
     // A group reference offers the form's groups that cannot make a cycle.
     RegisterPropValues(TKvThreadBase::StaticClass(), "ThreadGroup", [](TObject *Instance) {
         std::vector<String> Names;
@@ -95,7 +95,7 @@ namespace DIBAccess {
 
 void Register()
 {
-    RegisterComponents("Test", {TDIBAccess::StaticClass().Name});
+    RegisterComponents("Test", {TDIBAccess::StaticClassName});
 }
 
 } // namespace DIBAccess
