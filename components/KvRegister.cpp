@@ -13,11 +13,25 @@
 
 #include <memory>
 
+namespace {
+
+// Registers the classes by name and lists them on the palette page "Test", building no class
+// record. Registering refers to each class's StaticClass, which keeps the class's object file in a
+// program that names the class only in form streams.
+template <class... C>
+void RegisterTestComponents()
+{
+    RegisterClasses<C...>();
+    RegisterComponents("Test", {C::StaticClassName...});
+}
+
+} // namespace
+
 namespace KvWave {
 
 void Register()
 {
-    RegisterComponents("Test", {TKvWave::StaticClass().Name});
+    RegisterTestComponents<TKvWave>();
     TPropertyEditor Wave;
     Wave.ValueText = [](TPersistent *Value) {
         auto *W = dynamic_cast<TKvWaveData *>(Value);
@@ -51,7 +65,7 @@ namespace KvShapedButton {
 
 void Register()
 {
-    RegisterComponents("Test", {TKvShapedButton::StaticClass().Name});
+    RegisterTestComponents<TKvShapedButton>();
 }
 
 } // namespace KvShapedButton
@@ -60,7 +74,7 @@ namespace KvMediaDialogs {
 
 void Register()
 {
-    RegisterComponents("Test", {TKvOpenMediaDialog::StaticClass().Name, TKvSaveMediaDialog::StaticClass().Name});
+    RegisterTestComponents<TKvOpenMediaDialog, TKvSaveMediaDialog>();
 }
 
 } // namespace KvMediaDialogs
@@ -69,8 +83,8 @@ namespace KvThread {
 
 void Register()
 {
-    RegisterComponents("Test", {TKvThread::StaticClass().Name, TKvThreadGroup::StaticClass().Name});
-    RegisterClass(TKvSynchroEventsEditorHelperClass::StaticClass());
+    RegisterTestComponents<TKvThread, TKvThreadGroup>();
+    RegisterClass<TKvSynchroEventsEditorHelperClass>();
     // A group reference offers the form's groups that cannot make a cycle.
     RegisterPropValues(TKvThreadBase::StaticClass(), "ThreadGroup", [](TObject *Instance) {
         std::vector<String> Names;
@@ -95,7 +109,7 @@ namespace DIBAccess {
 
 void Register()
 {
-    RegisterComponents("Test", {TDIBAccess::StaticClass().Name});
+    RegisterTestComponents<TDIBAccess>();
 }
 
 } // namespace DIBAccess

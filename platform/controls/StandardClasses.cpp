@@ -18,34 +18,23 @@
 
 void RegisterStandardClasses()
 {
+    // By name only: a class record is built when a stream or the palette first asks for it.
     static const bool Done = [] {
-        const TClassInfo *Classes[] = {
+        RegisterClasses<
             // forms, menus, timers and dialogs
-            &TForm::StaticClass(), &TMainMenu::StaticClass(), &TPopupMenu::StaticClass(),
-            &TMenuItem::StaticClass(), &TTimer::StaticClass(), &TOpenDialog::StaticClass(),
-            &TSaveDialog::StaticClass(), &TColorDialog::StaticClass(), &TFontDialog::StaticClass(),
-            &TImageList::StaticClass(),
+            TForm, TMainMenu, TPopupMenu, TMenuItem, TTimer, TOpenDialog, TSaveDialog, TColorDialog, TFontDialog,
+            TImageList,
             // standard
-            &TLabel::StaticClass(), &TEdit::StaticClass(), &TMemo::StaticClass(), &TButton::StaticClass(),
-            &TCheckBox::StaticClass(), &TRadioButton::StaticClass(), &TListBox::StaticClass(),
-            &TComboBox::StaticClass(), &TScrollBar::StaticClass(), &TGroupBox::StaticClass(),
-            &TRadioGroup::StaticClass(), &TPanel::StaticClass(),
+            TLabel, TEdit, TMemo, TButton, TCheckBox, TRadioButton, TListBox, TComboBox, TScrollBar, TGroupBox,
+            TRadioGroup, TPanel,
             // additional
-            &TBitBtn::StaticClass(), &TSpeedButton::StaticClass(), &TImage::StaticClass(), &TShape::StaticClass(),
-            &TBevel::StaticClass(), &TStaticText::StaticClass(), &TPaintBox::StaticClass(),
-            &TDCFormFill::StaticClass(),
+            TBitBtn, TSpeedButton, TImage, TShape, TBevel, TStaticText, TPaintBox, TDCFormFill,
             // common controls
-            &TPageControl::StaticClass(), &TTabSheet::StaticClass(), &TTreeView::StaticClass(),
-            &TProgressBar::StaticClass(), &TTrackBar::StaticClass(), &TStatusBar::StaticClass(),
+            TPageControl, TTabSheet, TTreeView, TProgressBar, TTrackBar, TStatusBar,
             // the older controls
-            &TTabSet::StaticClass(), &THeader::StaticClass(), &TNotebook::StaticClass(), &TPage::StaticClass(),
+            TTabSet, THeader, TNotebook, TPage,
             // graphics held in pictures
-            &TBitmap::StaticClass(), &TPngImage::StaticClass(), &TJPEGImage::StaticClass(),
-            &TPortablePixmap::StaticClass(), &TPicture::StaticClass(), &TFont::StaticClass(),
-            &TPen::StaticClass(), &TBrush::StaticClass(),
-        };
-        for (const TClassInfo *C : Classes)
-            RegisterClass(*C);
+            TBitmap, TPngImage, TJPEGImage, TPortablePixmap, TPicture, TFont, TPen, TBrush>();
         return true;
     }();
     (void)Done;

@@ -356,15 +356,16 @@ TClassInfo BuildClassInfo(const char *Name)
 #define PLAKORA_PROPS_CONCAT2(a, b) a##b
 #define PLAKORA_PROPS_CONCAT(a, b) PLAKORA_PROPS_CONCAT2(a, b)
 
-// Defines the class record of Class, registers the class and opens the body of its Publish.
+// Defines the class record of Class, built on first use, registers the class by name (without
+// building the record) and opens the body of its Publish.
 #define PLAKORA_PUBLISH(Class, P)                                                           \
     const TClassInfo &Class::StaticClass()                                                  \
     {                                                                                       \
-        static const TClassInfo Info = BuildClassInfo<Class>(#Class);                       \
+        static const TClassInfo Info = BuildClassInfo<Class>(Class::StaticClassName);       \
         return Info;                                                                        \
     }                                                                                       \
     [[maybe_unused]] static const bool PLAKORA_PROPS_CONCAT(PlakoraRegistered, __LINE__) = \
-        (RegisterClass(Class::StaticClass()), true);                                        \
+        (RegisterClass<Class>(), true);                                                     \
     void Class::Publish([[maybe_unused]] TPublisher<Class> &P)
 
 // ---- Text access by name ---------------------------------------------------------------------

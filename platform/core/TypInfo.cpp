@@ -86,25 +86,51 @@ struct TextLess {
     bool operator()(const String &A, const String &B) const { return CompareText(A, B) < 0; }
 };
 
-std::map<String, const TClassInfo *, TextLess> &Registry()
+// A registered class: its StaticClass function, whose record is built on first use, or, for a
+// class registered with its record, the record itself.
+struct TRegisteredClass {
+    TStaticClassFn StaticClass = nullptr;
+    const TClassInfo *Info = nullptr;
+
+    const TClassInfo &Get() const { return Info ? *Info : StaticClass(); }
+    // Whether this is the class of record Class; builds this entry's record only when it was
+    // registered by function.
+    bool Is(const TClassInfo &Class) const { return Info ? Info == &Class : &StaticClass() == &Class; }
+};
+
+std::map<String, TRegisteredClass, TextLess> &Registry()
 {
-    static std::map<String, const TClassInfo *, TextLess> Classes;
+    static std::map<String, TRegisteredClass, TextLess> Classes;
     return Classes;
+}
+
+[[noreturn]] void ClassNameTaken(std::string_view Name)
+{
+    throw EFilerError("A class named " + String(Name) + " already exists");
 }
 
 } // namespace
 
+void RegisterClass(std::string_view Name, TStaticClassFn StaticClass)
+{
+    auto [It, Inserted] = Registry().try_emplace(String(Name), TRegisteredClass{StaticClass, nullptr});
+    // The same function is the same class; anything else is decided by the records, built only
+    // for this rare case.
+    if (!Inserted && It->second.StaticClass != StaticClass && !It->second.Is(StaticClass()))
+        ClassNameTaken(Name);
+}
+
 void RegisterClass(const TClassInfo &Class)
 {
-    auto [It, Inserted] = Registry().emplace(Class.Name, &Class);
-    if (!Inserted && It->second != &Class)
-        throw EFilerError("A class named " + Class.Name + " already exists");
+    auto [It, Inserted] = Registry().try_emplace(Class.Name, TRegisteredClass{nullptr, &Class});
+    if (!Inserted && !It->second.Is(Class))
+        ClassNameTaken(Class.Name);
 }
 
 void UnRegisterClass(const TClassInfo &Class)
 {
     auto It = Registry().find(Class.Name);
-    if (It != Registry().end() && It->second == &Class)
+    if (It != Registry().end() && It->second.Is(Class))
         Registry().erase(It);
 }
 
@@ -128,7 +154,7 @@ const TClassInfo *GetClass(std::string_view Name)
     for (void (*Registrar)() : Registrars())
         Registrar();
     auto It = Registry().find(String(Name));
-    return It == Registry().end() ? nullptr : It->second;
+    return It == Registry().end() ? nullptr : &It->second.Get();
 }
 
 const TClassInfo &FindClass(std::string_view Name)

@@ -156,6 +156,7 @@ struct TClassInfo {
 #define PLAKORA_CLASS(Class, Parent)                                         \
 public:                                                                      \
     using inherited = Parent;                                                \
+    static constexpr const char *StaticClassName = #Class;                   \
     static const TClassInfo &StaticClass();                                  \
     const TClassInfo &ClassInfo() const override { return StaticClass(); }   \
     static void Publish(TPublisher<Class> &P);                               \
@@ -163,9 +164,23 @@ public:                                                                      \
 private:
 
 // The class registry, by class name (case-insensitive), for form streams and the palette.
-// PLAKORA_PUBLISH registers every class it defines; registering the same record again is
-// harmless, another class with a taken name raises EFilerError.
+// A class is registered by name with its StaticClass function, so registering and looking up by
+// name build no class record but the one asked for. PLAKORA_PUBLISH registers every class it
+// defines that way. Registering the same class again is harmless, another class with a taken
+// name raises EFilerError.
+using TStaticClassFn = const TClassInfo &(*)();
+void RegisterClass(std::string_view Name, TStaticClassFn StaticClass);
 void RegisterClass(const TClassInfo &Class);
+template <class C>
+void RegisterClass()
+{
+    RegisterClass(C::StaticClassName, &C::StaticClass);
+}
+template <class... C>
+void RegisterClasses()
+{
+    (RegisterClass<C>(), ...);
+}
 void UnRegisterClass(const TClassInfo &Class);
 const TClassInfo *GetClass(std::string_view Name);  // null when not registered
 const TClassInfo &FindClass(std::string_view Name); // EClassNotFound "Class X not found"

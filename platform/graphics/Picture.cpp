@@ -31,7 +31,7 @@ String ExtensionOf(const String &FileName)
 template <class T>
 void Builtin(std::vector<TFileFormat> &List, const char *Extension, const char *Description)
 {
-    List.push_back({Extension, Description, T::StaticClass().Name, typeid(T), [] { return std::make_unique<T>(); }});
+    List.push_back({Extension, Description, T::StaticClassName, typeid(T), [] { return std::make_unique<T>(); }});
 }
 
 std::vector<TFileFormat> &Formats()

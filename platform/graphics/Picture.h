@@ -24,7 +24,7 @@ void RegisterFileFormat(const String &Extension, const String &Description, cons
                         std::type_index Type, TGraphicFactory Factory);
 template <class T>
 void RegisterFileFormat(const String &Extension, const String &Description,
-                        const String &ClassName = T::StaticClass().Name)
+                        const String &ClassName = T::StaticClassName)
 {
     RegisterFileFormat(Extension, Description, ClassName, typeid(T), [] { return std::make_unique<T>(); });
 }

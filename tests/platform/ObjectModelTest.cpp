@@ -24,9 +24,27 @@ private:
     std::vector<String> *FLog;
 };
 
+// Two classes that count how often their records are built; nothing else in the tests uses them.
+int ProbeABuilds = 0;
+int ProbeBBuilds = 0;
+
+class TLazyProbeA : public TComponent {
+    PLAKORA_CLASS(TLazyProbeA, TComponent)
+public:
+    using TComponent::TComponent;
+};
+
+class TLazyProbeB : public TComponent {
+    PLAKORA_CLASS(TLazyProbeB, TComponent)
+public:
+    using TComponent::TComponent;
+};
+
 } // namespace
 
 PLAKORA_PUBLISH(TWatcher, P) {}
+PLAKORA_PUBLISH(TLazyProbeA, P) { ++ProbeABuilds; }
+PLAKORA_PUBLISH(TLazyProbeB, P) { ++ProbeBBuilds; }
 
 TEST(Component, OwnerFreesOwnedComponentsLastFirst)
 {
@@ -127,6 +145,47 @@ TEST(ClassRegistry, FindsAndCreatesClassesByName)
     EXPECT_THROW(CreateComponent("TStringList", &Form), EComponentError);
     EXPECT_NE(TStringList::StaticClass().NewPersistent, nullptr);
     EXPECT_EQ(TStrings::StaticClass().NewPersistent, nullptr); // abstract
+}
+
+TEST(ClassRegistry, FindsAClassByNameBeforeItsRecordIsBuiltAndBuildsOnlyThatOne)
+{
+    // Registered at start-up, but no record built yet.
+    EXPECT_EQ(ProbeABuilds, 0);
+    EXPECT_EQ(ProbeBBuilds, 0);
+    const TClassInfo *A = GetClass("tlazyprobea");
+    ASSERT_NE(A, nullptr);
+    EXPECT_EQ(A, &TLazyProbeA::StaticClass());
+    EXPECT_EQ(A->Name, "TLazyProbeA");
+    EXPECT_EQ(A->Parent, &TComponent::StaticClass());
+    EXPECT_NE(A->FindProperty("Name"), nullptr);
+    EXPECT_EQ(GetClass("TLAZYPROBEA"), A);
+    EXPECT_EQ(ProbeABuilds, 1);
+    EXPECT_EQ(ProbeBBuilds, 0);
+}
+
+TEST(ClassRegistry, ATakenNameRaisesForAnotherClassOnly)
+{
+    // The same class again, by function or by record, is harmless.
+    EXPECT_NO_THROW(RegisterClass<TFxComponent>());
+    EXPECT_NO_THROW(RegisterClass(TFxComponent::StaticClass()));
+    // Another class under that name, in any case, by function or by record.
+    EXPECT_THROW(RegisterClass("tfxcomponent", &TWatcher::StaticClass), EFilerError);
+    TClassInfo Impostor;
+    Impostor.Name = "TFXComponent";
+    EXPECT_THROW(RegisterClass(Impostor), EFilerError);
+    // Unregistering the other record leaves the registered class.
+    UnRegisterClass(Impostor);
+    EXPECT_EQ(GetClass("TFxComponent"), &TFxComponent::StaticClass());
+
+    // A class registered with its record: found, defended against another class, removed.
+    TClassInfo Own;
+    Own.Name = "TRecordOnly";
+    RegisterClass(Own);
+    EXPECT_EQ(GetClass("trecordonly"), &Own);
+    EXPECT_NO_THROW(RegisterClass(Own));
+    EXPECT_THROW(RegisterClass("TRecordOnly", &TWatcher::StaticClass), EFilerError);
+    UnRegisterClass(Own);
+    EXPECT_EQ(GetClass("TRecordOnly"), nullptr);
 }
 
 TEST(Persistent, AssignBetweenUnrelatedClassesRaises)
