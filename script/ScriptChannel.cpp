@@ -3,7 +3,10 @@
 #include "ScriptObject.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <poll.h>
+#include <sched.h>
 #include <unistd.h>
 
 namespace {
@@ -209,8 +212,27 @@ void ReadFully(int Fd, char *Into, size_t Size)
 
 } // namespace
 
+bool AwaitReadableBriefly(int Fd)
+{
+    static const bool SeveralCores = [] {
+        cpu_set_t Cpus;
+        return ::sched_getaffinity(0, sizeof Cpus, &Cpus) == 0 && CPU_COUNT(&Cpus) > 1;
+    }();
+    if (!SeveralCores)
+        return false;
+    const auto Until = std::chrono::steady_clock::now() + std::chrono::microseconds(60);
+    do {
+        pollfd P{Fd, POLLIN, 0};
+        if (::poll(&P, 1, 0) > 0)
+            return true;
+        ::sched_yield(); // lets a thread waiting for this core run, the other side perhaps
+    } while (std::chrono::steady_clock::now() < Until);
+    return false;
+}
+
 TMessageReader ReceiveScriptMessage(int Fd)
 {
+    AwaitReadableBriefly(Fd);
     char Head[4];
     ReadFully(Fd, Head, sizeof Head);
     const uint32_t N = LengthOf(Head);

@@ -94,5 +94,11 @@ private:
 void SendScriptMessage(int Fd, TMessageWriter &Message);
 TMessageReader ReceiveScriptMessage(int Fd);
 
+// Waits a few tens of microseconds, without sleeping, for Fd to have something to read, when the
+// process may run on more than one core: the other side's answer usually comes that fast, and
+// waking from a sleep took longer than that (four exchanges a frame for a short script). Answers
+// whether Fd is readable; the caller then reads or waits as before.
+bool AwaitReadableBriefly(int Fd);
+
 // Takes the first complete message off Buffer (bytes read so far), if there is one.
 bool TakeScriptMessage(std::string &Buffer, std::unique_ptr<TMessageReader> &Message);

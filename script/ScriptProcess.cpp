@@ -258,9 +258,10 @@ std::unique_ptr<TMessageReader> TScriptProcess::Receive()
             FIn.append(Buffer, size_t(N));
         else if (N == 0)
             Ended();
-        else if (errno == EAGAIN || errno == EWOULDBLOCK)
-            Wait(POLLIN);
-        else if (errno != EINTR)
+        else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            if (!AwaitReadableBriefly(FSocket))
+                Wait(POLLIN);
+        } else if (errno != EINTR)
             Ended();
     }
 }
