@@ -156,10 +156,11 @@ bool RenderProject(const TRenderOptions &O)
         Scripter.SetMemoryLimit(uint64_t(ScriptSettings().MemoryLimitMiB) << 20);
         if (O.TimeLimit)
             Scripter.SetTimeLimit(*O.TimeLimit);
-        // The script's host process starts first, and gets ready while the toolkit starts, the
-        // project is read and the banner built.
-        Scripter.StartHostEarly();
     });
+    // The script's host process starts once the toolkit has (the two would share the cores with
+    // the font configuration and the project file being read), and gets ready while the first
+    // frame is loaded.
+    Host.Scripter().StartHostEarly();
     TRead Read = Reading.get();
     String &Error = Read.Error;
     switch (Host.OpenRead(Read.Result, std::move(Read.Project), &Error)) {
