@@ -27,6 +27,10 @@ void KeepHeapForReuse()
     // heap grows 16 MiB at a time rather than a page or so per call.
     mallopt(M_TRIM_THRESHOLD, int(KeptHeap));
     mallopt(M_TOP_PAD, 16 << 20);
+    // Every thread takes its memory from that one heap: a thread of its own would otherwise
+    // get a heap of its own (fresh memory, first touches), and frames made on other threads
+    // would not come from the memory PrepareHeapForFrames readies.
+    mallopt(M_ARENA_MAX, 1);
 #endif
 }
 
