@@ -3,6 +3,7 @@
 #include "platform/graphics/CanvasQt.h"
 #include "Controls.h"
 #include "ControlsHost.h"
+#include "PlainTextLines.h"
 
 QFont FontOf(const TControl *Control)
 {
@@ -68,10 +69,12 @@ void DrawControlText(QPainter &P, const TRect &R, const String &Text, TAlignment
     const QPen Old = P.pen();
     if (!Enabled) {
         P.setPen(ToQColor(clBtnHighlight));
-        P.drawText(Q.translated(1, 1), Flags, S);
+        if (!DrawPlainLine(P, Q.translated(1, 1), Flags, S))
+            P.drawText(Q.translated(1, 1), Flags, S);
         P.setPen(ToQColor(clBtnShadow));
     }
-    P.drawText(Q, Flags, S);
+    if (!DrawPlainLine(P, Q, Flags, S))
+        P.drawText(Q, Flags, S);
     P.setPen(Old);
 }
 

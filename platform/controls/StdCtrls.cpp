@@ -5,6 +5,7 @@
 #include "ControlsHost.h"
 #include "ControlsPaint.h"
 #include "Forms.h"
+#include "PlainTextLines.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -27,8 +28,12 @@ TPoint ControlTextExtent(const TControl *Control, const String &Text, bool WordW
         Box.setWidth(MaxWidth);
     }
     // Laying the text out is the costly part, and labels are sized again and again with the same
-    // captions (every frame of a banner reads its labels afresh): the answers are kept by font,
-    // flags, width and text, a bounded number of them.
+    // captions (every frame of a banner reads its labels afresh): a plain line's layout is kept,
+    // for its drawing too; other answers are kept by font, flags, width and text, a bounded
+    // number of them.
+    if (!(Flags & Qt::TextWordWrap))
+        if (const std::optional<QRect> Plain = PlainLineExtent(Font, S))
+            return {Text.empty() ? 0 : Plain->width(), Plain->height()};
     static QHash<QString, QRect> Known;
     const QString Key = Font.key() + QChar(1) + QString::number(Flags) + QChar(1) + QString::number(Box.width()) +
                         QChar(1) + S;
