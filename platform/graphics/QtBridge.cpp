@@ -1,5 +1,6 @@
 #include "QtBridge.h"
 
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -70,12 +71,26 @@ void QImageToBitmap(const QImage &Image, TBitmap &Bitmap)
         TBitmap &Target = Reuse ? Bitmap : Result;
         if (!Reuse)
             Result.SetSize(Image.width(), Image.height());
-        const size_t PixelBytes = size_t(Target.Width()) * 3;
+        const int Width = Target.Width(), Height = Target.Height();
+        const size_t PixelBytes = size_t(Width) * 3;
         const size_t RowBytes = size_t(Target.RowBytes());
-        for (int Y = 0; Y < Target.Height(); ++Y) {
+        for (int Y = 0; Y < Height; ++Y) {
             const QRgb *From = reinterpret_cast<const QRgb *>(Image.constScanLine(Y));
             uint8_t *To = Target.ScanLine(Y);
-            for (int X = 0; X < Target.Width(); ++X, To += 3) {
+            int X = 0;
+            if constexpr (std::endian::native == std::endian::little) {
+                // Four pixels (blue, green, red, unused in memory) make three words of blue,
+                // green, red bytes.
+                for (const QRgb *In = From; X + 4 <= Width; X += 4, In += 4, To += 12) {
+                    const uint32_t P0 = In[0], P1 = In[1], P2 = In[2], P3 = In[3];
+                    const uint32_t W0 = (P0 & 0xFFFFFF) | P1 << 24, W1 = (P1 >> 8 & 0xFFFF) | P2 << 16,
+                                   W2 = (P2 >> 16 & 0xFF) | P3 << 8;
+                    std::memcpy(To, &W0, 4);
+                    std::memcpy(To + 4, &W1, 4);
+                    std::memcpy(To + 8, &W2, 4);
+                }
+            }
+            for (; X < Width; ++X, To += 3) {
                 To[0] = uint8_t(qBlue(From[X]));
                 To[1] = uint8_t(qGreen(From[X]));
                 To[2] = uint8_t(qRed(From[X]));

@@ -382,6 +382,23 @@ TEST(Bitmap, TakesCapturedImagesInEveryTrueColourFormat)
             EXPECT_EQ(B.ScanLine(0)[15], 0) << Format;
         }
     }
+    // Every width, whole groups of four pixels and what is left over.
+    for (int Width = 1; Width <= 9; ++Width) {
+        QImage Row(Width, 2, QImage::Format_RGB32);
+        for (int Y = 0; Y < 2; ++Y)
+            for (int X = 0; X < Width; ++X)
+                Row.setPixel(X, Y, qRgb(37 * X + 5 * Y, 255 - 29 * X, (X * 83 + Y * 11) & 0xFF));
+        TBitmap B;
+        QImageToBitmap(Row, B);
+        for (int Y = 0; Y < 2; ++Y) {
+            for (int X = 0; X < Width; ++X) {
+                const QRgb P = Row.pixel(X, Y);
+                ASSERT_EQ(B.PixelColor(X, Y), RGB(qRed(P), qGreen(P), qBlue(P))) << Width << " at " << X << "," << Y;
+            }
+            for (size_t I = size_t(Width) * 3; I < size_t(B.RowBytes()); ++I)
+                ASSERT_EQ(B.ScanLine(Y)[I], 0) << Width << " padding";
+        }
+    }
     // A capture taken again into the same bitmap shows the new drawing, in its memory; one whose
     // settings differ from a fresh capture's gets them back.
     TBitmap Again;
