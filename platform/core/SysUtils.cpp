@@ -14,7 +14,13 @@ static char ToLowerAscii(char C)
 
 bool SameText(std::string_view A, std::string_view B)
 {
-    return CompareText(A, B) == 0;
+    // Names of different lengths differ at once (a property is looked up among dozens).
+    if (A.size() != B.size())
+        return false;
+    for (size_t I = 0; I < A.size(); ++I)
+        if (ToLowerAscii(A[I]) != ToLowerAscii(B[I]))
+            return false;
+    return true;
 }
 
 int CompareText(std::string_view A, std::string_view B)

@@ -1,4 +1,5 @@
 #include "platform/core/StringList.h"
+#include "platform/core/SysUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -113,4 +114,17 @@ TEST(StringList, StreamsRoundTrip)
     TStringList Back;
     Back.LoadFromStream(M);
     EXPECT_TRUE(Back.Equals(L));
+}
+
+// Names compare without regard to the case of ASCII letters, and only names of the same length
+// are the same.
+TEST(StringList, SameTextAgreesWithCompareText)
+{
+    const char *Names[] = {"Left", "left", "LEFT", "Lef", "Lefts", "", "Font.Color", "font.colour", "\xC4pfel",
+                           "\xE4pfel", "Tag", "tAg"};
+    for (const char *A : Names)
+        for (const char *B : Names)
+            EXPECT_EQ(SameText(A, B), CompareText(A, B) == 0) << A << " / " << B;
+    EXPECT_TRUE(SameText("Caption", "cAPTION"));
+    EXPECT_FALSE(SameText("\xC4pfel", "\xE4pfel")); // only ASCII letters fold
 }
