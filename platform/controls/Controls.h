@@ -331,6 +331,7 @@ private:
     std::vector<TWinControl *> FWinControls; // windowed controls, tab order = this order
     std::vector<TWinControl *> FTabList;
     bool FTabStop = false;
+    bool FRepaintAsked = false; // a whole repaint asked for while a state was read into it
     int FAlignLevel = 0;
     bool FAligning = false;
     TControl *FMouseControl = nullptr;       // graphic child under the mouse

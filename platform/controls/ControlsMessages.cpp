@@ -535,6 +535,7 @@ void TWinControl::PaintHandler(TMessage &Message)
 
 void TWinControl::PaintControls(TMessage &Message)
 {
+    FRepaintAsked = false;
     if (FControls.empty())
         return;
     QPainter Painter(ClientWidget());

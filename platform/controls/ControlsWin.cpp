@@ -394,8 +394,18 @@ void TWinControl::Invalidate()
 
 void TWinControl::InvalidateRect(const TRect &R)
 {
-    if (QWidget *W = ClientWidget())
-        W->update(R.Left, R.Top, R.Width(), R.Height());
+    QWidget *W = ClientWidget();
+    if (!W)
+        return;
+    // While a state is read into it (a banner frame), its controls are placed and set many times
+    // over: it is repainted whole, asked for once until it is painted.
+    if (ComponentState().Contains(csLoading)) {
+        if (!FRepaintAsked)
+            W->update();
+        FRepaintAsked = true;
+        return;
+    }
+    W->update(R.Left, R.Top, R.Width(), R.Height());
 }
 
 void TWinControl::Update()
