@@ -246,8 +246,8 @@ public:
     TColorReduction ColorReduction = GIFImageDefaultColorReduction;
     TDitherMode DitherMode = GIFImageDefaultDitherMode;
     TGIFCompression Compression = GIFImageDefaultCompression;
-    // Threads that compress the frames' image data while saving; the bytes written are the same
-    // for any number.
+    // Threads that work on several frames at once: compressing their image data while saving,
+    // merging their colour tables (OptimizeColorMap). The outcome is the same for any number.
     int EncodeThreads = 1;
     // Most bytes of pixel memory the frames of this document may hold together.
     int64_t PixelMemoryLimit = GIFImageDefaultPixelMemoryLimit;

@@ -2,6 +2,7 @@
 // tables of a document into one global table of the colours actually used
 // (TGIFDocument::OptimizeColorMap).
 #include "GIFDocument.h"
+#include "ParallelFor.h"
 
 #include <algorithm>
 #include <array>
@@ -127,9 +128,9 @@ struct TColorRecord {
     TColorRecord *Link = nullptr; // the record this one was merged into
 };
 
-// The use of one table's entries by the frames drawn from it. While frames are fed it counts
-// every entry; Prune then keeps records of the used entries only, so that a document of many
-// frames with a table each holds a few records per frame rather than one per entry.
+// The use of one table's entries by the frames drawn from it. While frames are counted it holds
+// a count per entry; Prune then keeps records of the used entries only, so that a document of
+// many frames with a table each holds a few records per frame rather than one per entry.
 struct THistogram {
     TGIFColorMap *Map = nullptr;
     std::vector<int64_t> Counts;     // per table entry, until Prune
@@ -137,38 +138,6 @@ struct THistogram {
     std::vector<TGIFSubImage *> Images;
 
     explicit THistogram(TGIFColorMap &ColorMap) : Map(&ColorMap), Counts(size_t(ColorMap.Count()), 0) {}
-
-    // Counts S's pixels; answers whether S has transparent pixels. Pixels outside the table become
-    // 0; a transparent frame without transparent pixels loses its transparency.
-    bool Feed(TGIFSubImage *S)
-    {
-        Images.push_back(S);
-        TGIFGraphicControlExtension *GCE = S->GraphicControlExtension();
-        bool Transparent = S->Transparent() && GCE;
-        int T = Transparent ? GCE->TransparentColorIndex() : -1;
-        bool Used = false, Warned = false;
-        uint8_t *P = S->Data();
-        int Count = int(Counts.size());
-        for (int64_t I = 0, N = int64_t(S->Width()) * S->Height(); I < N; ++I) {
-            if (P[I] == T) {
-                Used = true;
-                continue;
-            }
-            if (P[I] >= Count) {
-                if (!Warned)
-                    Map->Warning(gsWarning, sInvalidColor);
-                Warned = true;
-                P[I] = 0;
-            }
-            if (Count > 0 && Counts[P[I]] < INT64_MAX)
-                ++Counts[P[I]];
-        }
-        if (Transparent && !Used) {
-            GCE->SetTransparentColorIndex(0);
-            GCE->SetTransparent(false);
-        }
-        return Used;
-    }
 
     // Keeps records of the used entries, most used first (in table order among equals), and
     // lets the counts go. The records do not move afterwards.
@@ -180,6 +149,84 @@ struct THistogram {
                 Kept.push_back(TColorRecord{Counts[I], int(I), 256, Map->Data()[I]});
         std::stable_sort(Kept.begin(), Kept.end(), [](const TColorRecord &A, const TColorRecord &B) { return A.Count > B.Count; });
         std::vector<int64_t>().swap(Counts);
+    }
+};
+
+int64_t SaturatedSum(int64_t A, int64_t B)
+{
+    return A > INT64_MAX - B ? INT64_MAX : A + B;
+}
+
+// One frame's pixels counted against its histogram's table. Counting touches the pixels and
+// nothing else of the document, so frames are counted on several threads at once; what follows
+// from the count (warnings, a transparency that shows nothing) is settled on the caller's thread.
+struct TFrameCount {
+    THistogram *Histogram = nullptr;
+    TGIFSubImage *Image = nullptr;
+    uint8_t *Pixels = nullptr;
+    int64_t PixelCount = 0;
+    int Transparent = -1;         // the frame's transparent index, -1 for none
+    bool TransparentUsed = false; // some pixel is transparent
+    bool Outside = false;         // some pixel was outside the table (and is 0 now)
+
+    TFrameCount(THistogram &H, TGIFSubImage *S) : Histogram(&H), Image(S)
+    {
+        H.Images.push_back(S);
+        TGIFGraphicControlExtension *GCE = S->GraphicControlExtension();
+        Transparent = S->Transparent() && GCE ? GCE->TransparentColorIndex() : -1;
+        Pixels = S->Data();
+        PixelCount = int64_t(S->Width()) * S->Height();
+    }
+
+    // Adds the use of every entry to Counts (one per table entry); transparent pixels count for
+    // no entry, pixels outside the table become 0 and count for entry 0.
+    void Count(int64_t *Counts)
+    {
+        // Four rows of counters, so that runs of one colour do not wait on one counter.
+        std::array<int64_t, 4 * 256> Rows{};
+        const uint8_t *P = Pixels;
+        int64_t I = 0;
+        for (; I + 4 <= PixelCount; I += 4) {
+            ++Rows[P[I]];
+            ++Rows[256 + P[I + 1]];
+            ++Rows[512 + P[I + 2]];
+            ++Rows[768 + P[I + 3]];
+        }
+        for (; I < PixelCount; ++I)
+            ++Rows[P[I]];
+        const int TableCount = int(Histogram->Counts.size());
+        int64_t OutsideCount = 0;
+        for (int V = 0; V < 256; ++V) {
+            const int64_t N = Rows[size_t(V)] + Rows[size_t(256 + V)] + Rows[size_t(512 + V)] + Rows[size_t(768 + V)];
+            if (N == 0)
+                continue;
+            if (V == Transparent)
+                TransparentUsed = true;
+            else if (V >= TableCount)
+                OutsideCount += N;
+            else
+                Counts[V] = SaturatedSum(Counts[V], N);
+        }
+        if (OutsideCount == 0)
+            return;
+        Outside = true;
+        if (TableCount > 0)
+            Counts[0] = SaturatedSum(Counts[0], OutsideCount);
+        for (int64_t J = 0; J < PixelCount; ++J)
+            if (Pixels[J] >= TableCount && Pixels[J] != Transparent)
+                Pixels[J] = 0;
+    }
+
+    // On the caller's thread, frame by frame: warns of pixels outside the table; a transparent
+    // frame without transparent pixels loses its transparency.
+    void Settle()
+    {
+        if (Outside)
+            Histogram->Map->Warning(gsWarning, sInvalidColor);
+        if (Transparent >= 0 && !TransparentUsed) {
+            Image->GraphicControlExtension()->SetTransparentColorIndex(0);
+            Image->GraphicControlExtension()->SetTransparent(false);
+        }
     }
 };
 
@@ -203,26 +250,54 @@ private:
     int FNewTransparent = 0;
 };
 
+// Counts every frame's pixels against its table, the frames on several threads; the outcome
+// does not depend on the number.
 void TColorMapOptimizer::Analyse()
 {
     TGIFImageList &Images = FDocument.Images();
+    std::unique_ptr<THistogram> Global;
+    std::vector<std::unique_ptr<THistogram>> Locals;
+    std::vector<TFrameCount> Frames;
+    Frames.reserve(size_t(Images.Count()));
+    // The frames drawn from the global table first, then those with a table of their own: the
+    // order warnings come out in.
     if (FDocument.GlobalColorMap().Count() > 0) {
-        auto Global = std::make_unique<THistogram>(FDocument.GlobalColorMap());
+        Global = std::make_unique<THistogram>(FDocument.GlobalColorMap());
         for (int I = 0; I < Images.Count(); ++I) {
             TGIFSubImage *S = Images.GetImage(I);
             if (S->ColorMap().Count() == 0 && !S->Empty())
-                FTransparencyNeeded |= Global->Feed(S);
+                Frames.emplace_back(*Global, S);
         }
-        Global->Prune();
-        if (!Global->Images.empty())
-            FHistograms.push_back(std::move(Global));
     }
     for (int I = 0; I < Images.Count(); ++I) {
         TGIFSubImage *S = Images.GetImage(I);
         if (S->ColorMap().Count() == 0 || S->Empty())
             continue;
-        auto Local = std::make_unique<THistogram>(S->ColorMap());
-        FTransparencyNeeded |= Local->Feed(S);
+        Locals.push_back(std::make_unique<THistogram>(S->ColorMap()));
+        Frames.emplace_back(*Locals.back(), S);
+    }
+
+    // The global table's frames count into a row per thread, added up afterwards.
+    const int Threads = std::max(FDocument.EncodeThreads, 1);
+    std::vector<std::array<int64_t, 256>> GlobalRows(Global ? size_t(Threads) : 0);
+    ParallelFor(int(Frames.size()), Threads, [&](int I, int Worker) {
+        TFrameCount &F = Frames[size_t(I)];
+        F.Count(F.Histogram == Global.get() ? GlobalRows[size_t(Worker)].data() : F.Histogram->Counts.data());
+    });
+    for (const auto &Row : GlobalRows)
+        for (size_t V = 0; V < Global->Counts.size(); ++V)
+            Global->Counts[V] = SaturatedSum(Global->Counts[V], Row[V]);
+
+    for (TFrameCount &F : Frames) {
+        F.Settle();
+        FTransparencyNeeded |= F.TransparentUsed;
+    }
+    if (Global) {
+        Global->Prune();
+        if (!Global->Images.empty())
+            FHistograms.push_back(std::move(Global));
+    }
+    for (auto &Local : Locals) {
         Local->Prune();
         FHistograms.push_back(std::move(Local));
     }
@@ -297,23 +372,40 @@ void TColorMapOptimizer::ReplaceTables()
     Global.SetOptimized(true);
 }
 
+// Rewrites every frame's pixels to the new table, the frames on several threads. The frames'
+// transparent indices are set here on the caller's thread.
 void TColorMapOptimizer::RemapImages()
 {
-    for (auto &H : FHistograms) {
-        std::array<uint8_t, 256> Map{};
-        for (const TColorRecord &R : H->Kept)
+    struct TRemap {
+        uint8_t *Pixels;
+        int64_t PixelCount;
+        int Transparent;
+        const std::array<uint8_t, 256> *Map;
+    };
+    std::vector<std::array<uint8_t, 256>> Maps(FHistograms.size());
+    std::vector<TRemap> Frames;
+    for (size_t K = 0; K < FHistograms.size(); ++K) {
+        THistogram &H = *FHistograms[K];
+        std::array<uint8_t, 256> &Map = Maps[K];
+        Map.fill(0);
+        for (const TColorRecord &R : H.Kept)
             Map[size_t(R.Index)] = uint8_t(std::min(R.NewIndex, 255));
-        for (TGIFSubImage *S : H->Images) {
+        for (TGIFSubImage *S : H.Images) {
             int T = -1;
             if (S->Transparent() && S->GraphicControlExtension() && FTransparencyNeeded) {
                 T = S->GraphicControlExtension()->TransparentColorIndex();
                 S->GraphicControlExtension()->SetTransparentColorIndex(FNewTransparent);
             }
-            uint8_t *P = S->Data();
-            for (int64_t I = 0, N = int64_t(S->Width()) * S->Height(); I < N; ++I)
-                P[I] = P[I] == T ? uint8_t(FNewTransparent) : Map[P[I]];
+            Frames.push_back(TRemap{S->Data(), int64_t(S->Width()) * S->Height(), T, &Map});
         }
     }
+    ParallelFor(int(Frames.size()), FDocument.EncodeThreads, [&](int I, int) {
+        const TRemap &F = Frames[size_t(I)];
+        const std::array<uint8_t, 256> &Map = *F.Map;
+        uint8_t *P = F.Pixels;
+        for (int64_t J = 0; J < F.PixelCount; ++J)
+            P[J] = P[J] == F.Transparent ? uint8_t(FNewTransparent) : Map[P[J]];
+    });
 }
 
 void TColorMapOptimizer::Execute()
