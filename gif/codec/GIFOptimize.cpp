@@ -313,8 +313,16 @@ void TColorMapOptimizer::MergeEqualColors()
     for (auto &H : FHistograms)
         for (TColorRecord &R : H->Kept)
             FRecords.push_back(&R);
-    std::stable_sort(FRecords.begin(), FRecords.end(),
-                     [](TColorRecord *A, TColorRecord *B) { return GIFColorToValue(A->Color) > GIFColorToValue(B->Color); });
+    // By colour, brightest value first, in table order among equals: sorted as one key per record
+    // (colour, then position), which is quicker than a stable sort through the pointers.
+    std::vector<uint64_t> Keys(FRecords.size());
+    for (size_t I = 0; I < FRecords.size(); ++I)
+        Keys[I] = uint64_t(0xFFFFFFFFu - GIFColorToValue(FRecords[I]->Color)) << 32 | I;
+    std::sort(Keys.begin(), Keys.end());
+    std::vector<TColorRecord *> ByColor(FRecords.size());
+    for (size_t I = 0; I < Keys.size(); ++I)
+        ByColor[I] = FRecords[size_t(Keys[I] & 0xFFFFFFFFu)];
+    FRecords.swap(ByColor);
     TColorRecord *Survivor = nullptr;
     for (TColorRecord *R : FRecords) {
         if (Survivor && R->Color == Survivor->Color) {
@@ -379,32 +387,28 @@ void TColorMapOptimizer::RemapImages()
     struct TRemap {
         uint8_t *Pixels;
         int64_t PixelCount;
-        int Transparent;
-        const std::array<uint8_t, 256> *Map;
+        std::array<uint8_t, 256> Map; // old index -> new, the transparent index included
     };
-    std::vector<std::array<uint8_t, 256>> Maps(FHistograms.size());
     std::vector<TRemap> Frames;
-    for (size_t K = 0; K < FHistograms.size(); ++K) {
-        THistogram &H = *FHistograms[K];
-        std::array<uint8_t, 256> &Map = Maps[K];
-        Map.fill(0);
-        for (const TColorRecord &R : H.Kept)
+    Frames.reserve(size_t(FDocument.Images().Count()));
+    for (auto &H : FHistograms) {
+        std::array<uint8_t, 256> Map{};
+        for (const TColorRecord &R : H->Kept)
             Map[size_t(R.Index)] = uint8_t(std::min(R.NewIndex, 255));
-        for (TGIFSubImage *S : H.Images) {
-            int T = -1;
+        for (TGIFSubImage *S : H->Images) {
+            Frames.push_back(TRemap{S->Data(), int64_t(S->Width()) * S->Height(), Map});
             if (S->Transparent() && S->GraphicControlExtension() && FTransparencyNeeded) {
-                T = S->GraphicControlExtension()->TransparentColorIndex();
+                Frames.back().Map[S->GraphicControlExtension()->TransparentColorIndex()] = uint8_t(FNewTransparent);
                 S->GraphicControlExtension()->SetTransparentColorIndex(FNewTransparent);
             }
-            Frames.push_back(TRemap{S->Data(), int64_t(S->Width()) * S->Height(), T, &Map});
         }
     }
     ParallelFor(int(Frames.size()), FDocument.EncodeThreads, [&](int I, int) {
-        const TRemap &F = Frames[size_t(I)];
-        const std::array<uint8_t, 256> &Map = *F.Map;
-        uint8_t *P = F.Pixels;
-        for (int64_t J = 0; J < F.PixelCount; ++J)
-            P[J] = P[J] == F.Transparent ? uint8_t(FNewTransparent) : Map[P[J]];
+        // A copy of the map: the pixel stores could otherwise change it, as far as the compiler knows.
+        const std::array<uint8_t, 256> Map = Frames[size_t(I)].Map;
+        uint8_t *P = Frames[size_t(I)].Pixels;
+        for (int64_t J = 0, N = Frames[size_t(I)].PixelCount; J < N; ++J)
+            P[J] = Map[P[J]];
     });
 }
 
