@@ -241,6 +241,12 @@ private:
     void ChooseNewTable();
     void ReplaceTables();
     void RemapImages();
+    // Up to the document's EncodeThreads, a thread for every 64K pixels (about a banner frame's
+    // worth) at most: a thread costs about as much to start as it takes to count that many.
+    int ThreadsFor(int64_t Pixels) const
+    {
+        return int(std::clamp<int64_t>(Pixels >> 16, 1, std::max(FDocument.EncodeThreads, 1)));
+    }
 
     TGIFDocument &FDocument;
     std::vector<std::unique_ptr<THistogram>> FHistograms;
@@ -278,7 +284,10 @@ void TColorMapOptimizer::Analyse()
     }
 
     // The global table's frames count into a row per thread, added up afterwards.
-    const int Threads = std::max(FDocument.EncodeThreads, 1);
+    int64_t Pixels = 0;
+    for (const TFrameCount &F : Frames)
+        Pixels += F.PixelCount;
+    const int Threads = ThreadsFor(Pixels);
     std::vector<std::array<int64_t, 256>> GlobalRows(Global ? size_t(Threads) : 0);
     ParallelFor(int(Frames.size()), Threads, [&](int I, int Worker) {
         TFrameCount &F = Frames[size_t(I)];
@@ -403,7 +412,10 @@ void TColorMapOptimizer::RemapImages()
             }
         }
     }
-    ParallelFor(int(Frames.size()), FDocument.EncodeThreads, [&](int I, int) {
+    int64_t Pixels = 0;
+    for (const TRemap &F : Frames)
+        Pixels += F.PixelCount;
+    ParallelFor(int(Frames.size()), ThreadsFor(Pixels), [&](int I, int) {
         // A copy of the map: the pixel stores could otherwise change it, as far as the compiler knows.
         const std::array<uint8_t, 256> Map = Frames[size_t(I)].Map;
         uint8_t *P = Frames[size_t(I)].Pixels;

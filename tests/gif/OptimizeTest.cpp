@@ -169,13 +169,13 @@ TEST(OptimizeColorMap, ColoursBeyond256GoToTheNearestSum)
 }
 
 // The merge counts and rewrites frames on several threads: the document it leaves and the warnings
-// it gives (text, sender, order) are the same for any number of threads.
+// it gives (text, sender, order) are the same for any number of threads. The frames are large
+// enough together to be worth five threads.
 TEST(OptimizeColorMap, SameDocumentAndWarningsForAnyThreadCount)
 {
     struct TOutcome {
         Bytes Saved;
         std::vector<std::pair<int, std::string>> Warnings; // sender (frame, -1 for the global table), text
-        std::vector<std::vector<int64_t>> Shown;           // of the frames without stray pixels
     };
     auto Run = [](int Threads) {
         TGIFDocument Gif;
@@ -183,31 +183,33 @@ TEST(OptimizeColorMap, SameDocumentAndWarningsForAnyThreadCount)
             Gif.GlobalColorMap().Add(Color(I * 40, 0, 200));
         std::vector<TGIFSubImage *> Frames;
         for (int F = 0; F < 12; ++F) {
-            // Frames 3 and 7 are drawn from the global table; frames 5 (global) and 8 (local) have
-            // pixels beyond their table's end; frames 2 and 9 are transparent, 9 without a
+            // Frames 3, 5 and 7 are drawn from the global table; frames 5 (global) and 8 (local)
+            // have pixels beyond their table's end; frames 2 and 9 are transparent, 9 without a
             // transparent pixel.
-            const bool OwnTable = F != 3 && F != 7 && F != 5;
-            std::vector<TGIFColor> Colors;
+            auto *S = new TGIFSubImage(&Gif);
+            const bool OwnTable = F != 3 && F != 5 && F != 7;
+            const int Entries = OwnTable ? 5 + F * 7 % 11 : 6;
             if (OwnTable)
-                for (int I = 0; I < 5 + F * 7 % 11; ++I)
-                    Colors.push_back(Color(I * 20 + F, 255 - I * 9, F * 13 % 256));
-            std::vector<int> Uses;
-            const size_t Entries = OwnTable ? Colors.size() : 6;
-            for (size_t I = 0; I < Entries + (F == 5 || F == 8 ? 2 : 0); ++I)
-                Uses.push_back(int((I * 37 + size_t(F) * 11) % 50) + (F == 9 && I == 1 ? -100 : 0));
-            for (int &U : Uses)
-                U = std::max(U, 0);
-            Frames.push_back(FrameUsing(Gif, Colors, Uses));
+                for (int I = 0; I < Entries; ++I)
+                    S->ColorMap().Add(Color(I * 20 + F, 255 - I * 9, F * 13 % 256));
+            const int Values = Entries + (F == 5 || F == 8 ? 2 : 0);
+            S->DoSetBounds(0, 0, 320, 100);
+            uint8_t *P = S->Data();
+            for (int Y = 0; Y < 100; ++Y)
+                for (int X = 0; X < 320; ++X) {
+                    const int V = (X / (F + 1) * 7 + Y * 3 + F) % Values;
+                    P[Y * 320 + X] = uint8_t(F == 9 && V == 1 ? 2 : V);
+                }
+            Gif.Add(S);
+            Frames.push_back(S);
         }
         AddGCE(Frames[2], dmNone, 1);
         AddGCE(Frames[9], dmNone, 1);
-        TOutcome Out;
-        std::vector<size_t> Clean;
+        std::vector<std::vector<int64_t>> Before(Frames.size());
         for (size_t F = 0; F < Frames.size(); ++F)
-            if (F != 5 && F != 8) {
-                Clean.push_back(F);
-                Out.Shown.push_back(Shown(*Frames[F]));
-            }
+            if (F != 5 && F != 8)
+                Before[F] = Shown(*Frames[F]);
+        TOutcome Out;
         Gif.OnWarning = [&](const void *Sender, TGIFSeverity, const String &Message) {
             int From = -2;
             if (Sender == &Gif.GlobalColorMap())
@@ -220,10 +222,13 @@ TEST(OptimizeColorMap, SameDocumentAndWarningsForAnyThreadCount)
         Gif.EncodeThreads = Threads;
         Gif.OptimizeColorMap();
         Gif.OnWarning = nullptr;
-        for (size_t K = 0; K < Clean.size(); ++K)
-            EXPECT_EQ(Shown(*Frames[Clean[K]]), Out.Shown[K]) << "frame " << Clean[K] << ", " << Threads << " threads";
-        EXPECT_FALSE(Frames[9]->Transparent());
+        for (size_t F = 0; F < Frames.size(); ++F) {
+            if (F != 5 && F != 8) {
+                EXPECT_TRUE(Shown(*Frames[F]) == Before[F]) << "frame " << F << ", " << Threads << " threads";
+            }
+        }
         EXPECT_TRUE(Frames[2]->Transparent());
+        EXPECT_FALSE(Frames[9]->Transparent());
         Gif.EncodeThreads = 1;
         Out.Saved = SaveGif(Gif);
         return Out;
