@@ -291,7 +291,12 @@ void TColorMapOptimizer::Analyse()
     std::vector<std::array<int64_t, 256>> GlobalRows(Global ? size_t(Threads) : 0);
     ParallelFor(int(Frames.size()), Threads, [&](int I, int Worker) {
         TFrameCount &F = Frames[size_t(I)];
-        F.Count(F.Histogram == Global.get() ? GlobalRows[size_t(Worker)].data() : F.Histogram->Counts.data());
+        if (F.Histogram == Global.get()) {
+            F.Count(GlobalRows[size_t(Worker)].data());
+        } else {
+            F.Count(F.Histogram->Counts.data());
+            F.Histogram->Prune(); // a table of its own has no other frame
+        }
     });
     for (const auto &Row : GlobalRows)
         for (size_t V = 0; V < Global->Counts.size(); ++V)
@@ -306,10 +311,8 @@ void TColorMapOptimizer::Analyse()
         if (!Global->Images.empty())
             FHistograms.push_back(std::move(Global));
     }
-    for (auto &Local : Locals) {
-        Local->Prune();
+    for (auto &Local : Locals)
         FHistograms.push_back(std::move(Local));
-    }
 }
 
 // Equal colours of different tables become one record holding their summed use.
