@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstring>
 #include <memory>
 #include <numeric>
 
@@ -152,6 +153,16 @@ struct THistogram {
     }
 };
 
+constexpr uint64_t EveryByte = 0x0101010101010101u;
+
+// The index of the eight pixels at P when they are all one, else -1.
+inline int UniformIndex(const uint8_t *P)
+{
+    uint64_t Word;
+    std::memcpy(&Word, P, sizeof Word);
+    return Word == (Word & 0xFF) * EveryByte ? int(Word & 0xFF) : -1;
+}
+
 int64_t SaturatedSum(int64_t A, int64_t B)
 {
     return A > INT64_MAX - B ? INT64_MAX : A + B;
@@ -182,16 +193,28 @@ struct TFrameCount {
     // no entry, pixels outside the table become 0 and count for entry 0.
     void Count(int64_t *Counts)
     {
-        // Four rows of counters, so that runs of one colour do not wait on one counter.
+        // Frames are mostly runs of one index (flat areas, the transparent repeats): eight pixels
+        // of one index add to a run kept in a register; others go to four rows of counters, so
+        // that neighbouring pixels do not wait on one counter.
         std::array<int64_t, 4 * 256> Rows{};
         const uint8_t *P = Pixels;
         int64_t I = 0;
-        for (; I + 4 <= PixelCount; I += 4) {
-            ++Rows[P[I]];
-            ++Rows[256 + P[I + 1]];
-            ++Rows[512 + P[I + 2]];
-            ++Rows[768 + P[I + 3]];
+        size_t RunIndex = 0;
+        int64_t Run = 0;
+        for (; I + 8 <= PixelCount; I += 8) {
+            if (const int Index = UniformIndex(P + I); Index >= 0) {
+                if (size_t(Index) != RunIndex) {
+                    Rows[RunIndex] += Run;
+                    RunIndex = size_t(Index);
+                    Run = 0;
+                }
+                Run += 8;
+                continue;
+            }
+            for (int K = 0; K < 8; ++K)
+                ++Rows[size_t(K % 4 * 256 + P[I + K])];
         }
+        Rows[RunIndex] += Run;
         for (; I < PixelCount; ++I)
             ++Rows[P[I]];
         const int TableCount = int(Histogram->Counts.size());
@@ -422,7 +445,18 @@ void TColorMapOptimizer::RemapImages()
         // A copy of the map: the pixel stores could otherwise change it, as far as the compiler knows.
         const std::array<uint8_t, 256> Map = Frames[size_t(I)].Map;
         uint8_t *P = Frames[size_t(I)].Pixels;
-        for (int64_t J = 0, N = Frames[size_t(I)].PixelCount; J < N; ++J)
+        const int64_t N = Frames[size_t(I)].PixelCount;
+        int64_t J = 0;
+        for (; J + 8 <= N; J += 8) {
+            if (const int Index = UniformIndex(P + J); Index >= 0) {
+                const uint64_t Word = Map[size_t(Index)] * EveryByte;
+                std::memcpy(P + J, &Word, sizeof Word);
+            } else {
+                for (int K = 0; K < 8; ++K)
+                    P[J + K] = Map[P[J + K]];
+            }
+        }
+        for (; J < N; ++J)
             P[J] = Map[P[J]];
     });
 }

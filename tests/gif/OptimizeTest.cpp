@@ -168,9 +168,10 @@ TEST(OptimizeColorMap, ColoursBeyond256GoToTheNearestSum)
     EXPECT_EQ(Shown(*FA).size(), 600u);
 }
 
-// The merge counts and rewrites frames on several threads: the document it leaves and the warnings
-// it gives (text, sender, order) are the same for any number of threads. The frames are large
-// enough together to be worth five threads.
+// The merge counts and rewrites frames on several threads, runs of one index eight at a time: the
+// new table is in the order of use, and the document it leaves and the warnings it gives (text,
+// sender, order) are the same for any number of threads. The frames mix runs and single pixels
+// and are large enough together to be worth five threads.
 TEST(OptimizeColorMap, SameDocumentAndWarningsForAnyThreadCount)
 {
     struct TOutcome {
@@ -229,6 +230,14 @@ TEST(OptimizeColorMap, SameDocumentAndWarningsForAnyThreadCount)
         }
         EXPECT_TRUE(Frames[2]->Transparent());
         EXPECT_FALSE(Frames[9]->Transparent());
+        // The new table is sorted by use: what the pixels use now.
+        std::vector<int64_t> Use(size_t(Gif.GlobalColorMap().Count()), 0);
+        for (TGIFSubImage *S : Frames)
+            for (int64_t I = 0; I < S->DataSize(); ++I)
+                if (!S->Transparent() || S->Data()[I] != S->GraphicControlExtension()->TransparentColorIndex())
+                    ++Use[S->Data()[I]];
+        for (size_t K = 1; K < Use.size(); ++K)
+            EXPECT_GE(Use[K - 1], Use[K]) << "entry " << K << ", " << Threads << " threads";
         Gif.EncodeThreads = 1;
         Out.Saved = SaveGif(Gif);
         return Out;
