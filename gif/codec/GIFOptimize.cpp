@@ -264,11 +264,11 @@ private:
     void ChooseNewTable();
     void ReplaceTables();
     void RemapImages();
-    // Up to the document's EncodeThreads, a thread for every 64K pixels (about a banner frame's
-    // worth) at most: a thread costs about as much to start as it takes to count that many.
+    // Up to the document's EncodeThreads, a thread for every MergePixelsPerThread pixels.
     int ThreadsFor(int64_t Pixels) const
     {
-        return int(std::clamp<int64_t>(Pixels >> 16, 1, std::max(FDocument.EncodeThreads, 1)));
+        return int(std::clamp<int64_t>(Pixels / std::max<int64_t>(FDocument.MergePixelsPerThread, 1), 1,
+                                       std::max(FDocument.EncodeThreads, 1)));
     }
 
     TGIFDocument &FDocument;

@@ -170,8 +170,7 @@ TEST(OptimizeColorMap, ColoursBeyond256GoToTheNearestSum)
 
 // The merge counts and rewrites frames on several threads, runs of one index eight at a time: the
 // new table is in the order of use, and the document it leaves and the warnings it gives (text,
-// sender, order) are the same for any number of threads. The frames mix runs and single pixels
-// and are large enough together to be worth five threads.
+// sender, order) are the same for any number of threads. The frames mix runs and single pixels.
 TEST(OptimizeColorMap, SameDocumentAndWarningsForAnyThreadCount)
 {
     struct TOutcome {
@@ -221,6 +220,7 @@ TEST(OptimizeColorMap, SameDocumentAndWarningsForAnyThreadCount)
             Out.Warnings.emplace_back(From, Message);
         };
         Gif.EncodeThreads = Threads;
+        Gif.MergePixelsPerThread = 1; // a thread for every frame, small as they are
         Gif.OptimizeColorMap();
         Gif.OnWarning = nullptr;
         for (size_t F = 0; F < Frames.size(); ++F) {
