@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <map>
+#include <mutex>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -17,6 +18,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -28,6 +30,48 @@ bool IsExecutable(const String &Path)
     struct stat S;
     return ::stat(Path.c_str(), &S) == 0 && S_ISREG(S.st_mode) && ::access(Path.c_str(), X_OK) == 0;
 }
+
+// Hosts that were killed and have not been reaped yet. Ending a host does not wait for the
+// system to tear it down (a millisecond or more at the end of every run): its process id waits
+// here and is reaped, without waiting, the next time a host is started or ended, so the program
+// keeps at most the last host or two unreaped. What is left at exit goes to the system.
+class TEndedHosts {
+public:
+    static TEndedHosts &Instance()
+    {
+        static TEndedHosts &Hosts = *new TEndedHosts; // hosts may still end while statics go
+        return Hosts;
+    }
+
+    // Reaps the kept hosts that have ended and Pid (killed) if it has; keeps the rest.
+    void Add(pid_t Pid)
+    {
+        std::lock_guard Guard(FLock);
+        std::erase_if(FPids, Reaped);
+        if (!Reaped(Pid))
+            FPids.push_back(Pid);
+    }
+
+    // Reaps the kept hosts that have ended since.
+    void Reap()
+    {
+        std::lock_guard Guard(FLock);
+        std::erase_if(FPids, Reaped);
+    }
+
+private:
+    // Whether Pid is gone: reaped now, or not a child to reap (any more).
+    static bool Reaped(pid_t Pid)
+    {
+        pid_t Done;
+        while ((Done = ::waitpid(Pid, nullptr, WNOHANG)) < 0 && errno == EINTR) {
+        }
+        return Done != 0;
+    }
+
+    std::mutex FLock;
+    std::vector<pid_t> FPids;
+};
 
 // "10 seconds", "1 second", "0.5 seconds".
 String LimitText(int Milliseconds)
@@ -93,6 +137,7 @@ TScriptProcess::~TScriptProcess()
 
 void TScriptProcess::Spawn(const String &Language, uint64_t MemoryLimit)
 {
+    TEndedHosts::Instance().Reap();
     const String Path = ScriptHostPath(Language);
     int Pair[2], Err[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, Pair) != 0)
@@ -131,8 +176,7 @@ void TScriptProcess::Kill()
 {
     if (FPid > 0) {
         ::kill(FPid, SIGKILL);
-        while (::waitpid(FPid, nullptr, 0) < 0 && errno == EINTR) {
-        }
+        TEndedHosts::Instance().Add(FPid);
         FPid = -1;
     }
     if (FSocket >= 0)

@@ -246,9 +246,13 @@ public:
     TColorReduction ColorReduction = GIFImageDefaultColorReduction;
     TDitherMode DitherMode = GIFImageDefaultDitherMode;
     TGIFCompression Compression = GIFImageDefaultCompression;
-    // Threads that compress the frames' image data while saving; the bytes written are the same
-    // for any number.
+    // Threads that work on several frames at once: compressing their image data while saving,
+    // merging their colour tables (OptimizeColorMap). The outcome is the same for any number.
     int EncodeThreads = 1;
+    // Pixels that make a colour table merge thread worth its start (OptimizeColorMap takes runs
+    // of one index eight pixels at a time: a banner of 40 frames merges in a millisecond or two
+    // on one thread, and a second thread waiting for a core would cost more than it saves).
+    int64_t MergePixelsPerThread = int64_t(1) << 22;
     // Most bytes of pixel memory the frames of this document may hold together.
     int64_t PixelMemoryLimit = GIFImageDefaultPixelMemoryLimit;
     TGIFWarning OnWarning;

@@ -168,6 +168,90 @@ TEST(OptimizeColorMap, ColoursBeyond256GoToTheNearestSum)
     EXPECT_EQ(Shown(*FA).size(), 600u);
 }
 
+// The merge counts and rewrites frames on several threads, runs of one index eight at a time: the
+// new table is in the order of use, and the document it leaves and the warnings it gives (text,
+// sender, order) are the same for any number of threads. The frames mix runs and single pixels.
+TEST(OptimizeColorMap, SameDocumentAndWarningsForAnyThreadCount)
+{
+    struct TOutcome {
+        Bytes Saved;
+        std::vector<std::pair<int, std::string>> Warnings; // sender (frame, -1 for the global table), text
+    };
+    auto Run = [](int Threads) {
+        TGIFDocument Gif;
+        for (int I = 0; I < 6; ++I)
+            Gif.GlobalColorMap().Add(Color(I * 40, 0, 200));
+        std::vector<TGIFSubImage *> Frames;
+        for (int F = 0; F < 12; ++F) {
+            // Frames 3, 5 and 7 are drawn from the global table; frames 5 (global) and 8 (local)
+            // have pixels beyond their table's end; frames 2 and 9 are transparent, 9 without a
+            // transparent pixel.
+            auto *S = new TGIFSubImage(&Gif);
+            const bool OwnTable = F != 3 && F != 5 && F != 7;
+            const int Entries = OwnTable ? 5 + F * 7 % 11 : 6;
+            if (OwnTable)
+                for (int I = 0; I < Entries; ++I)
+                    S->ColorMap().Add(Color(I * 20 + F, 255 - I * 9, F * 13 % 256));
+            const int Values = Entries + (F == 5 || F == 8 ? 2 : 0);
+            S->DoSetBounds(0, 0, 320, 100);
+            uint8_t *P = S->Data();
+            for (int Y = 0; Y < 100; ++Y)
+                for (int X = 0; X < 320; ++X) {
+                    const int V = (X / (F + 1) * 7 + Y * 3 + F) % Values;
+                    P[Y * 320 + X] = uint8_t(F == 9 && V == 1 ? 2 : V);
+                }
+            Gif.Add(S);
+            Frames.push_back(S);
+        }
+        AddGCE(Frames[2], dmNone, 1);
+        AddGCE(Frames[9], dmNone, 1);
+        std::vector<std::vector<int64_t>> Before(Frames.size());
+        for (size_t F = 0; F < Frames.size(); ++F)
+            if (F != 5 && F != 8)
+                Before[F] = Shown(*Frames[F]);
+        TOutcome Out;
+        Gif.OnWarning = [&](const void *Sender, TGIFSeverity, const String &Message) {
+            int From = -2;
+            if (Sender == &Gif.GlobalColorMap())
+                From = -1;
+            for (size_t F = 0; F < Frames.size(); ++F)
+                if (Sender == &Frames[F]->ColorMap())
+                    From = int(F);
+            Out.Warnings.emplace_back(From, Message);
+        };
+        Gif.EncodeThreads = Threads;
+        Gif.MergePixelsPerThread = 1; // a thread for every frame, small as they are
+        Gif.OptimizeColorMap();
+        Gif.OnWarning = nullptr;
+        for (size_t F = 0; F < Frames.size(); ++F) {
+            if (F != 5 && F != 8) {
+                EXPECT_TRUE(Shown(*Frames[F]) == Before[F]) << "frame " << F << ", " << Threads << " threads";
+            }
+        }
+        EXPECT_TRUE(Frames[2]->Transparent());
+        EXPECT_FALSE(Frames[9]->Transparent());
+        // The new table is sorted by use: what the pixels use now.
+        std::vector<int64_t> Use(size_t(Gif.GlobalColorMap().Count()), 0);
+        for (TGIFSubImage *S : Frames)
+            for (int64_t I = 0; I < S->DataSize(); ++I)
+                if (!S->Transparent() || S->Data()[I] != S->GraphicControlExtension()->TransparentColorIndex())
+                    ++Use[S->Data()[I]];
+        for (size_t K = 1; K < Use.size(); ++K)
+            EXPECT_GE(Use[K - 1], Use[K]) << "entry " << K << ", " << Threads << " threads";
+        Gif.EncodeThreads = 1;
+        Out.Saved = SaveGif(Gif);
+        return Out;
+    };
+    const TOutcome One = Run(1);
+    const std::vector<std::pair<int, std::string>> Expected = {{-1, sInvalidColor}, {8, sInvalidColor}};
+    EXPECT_EQ(One.Warnings, Expected);
+    for (int Threads : {2, 5}) {
+        const TOutcome Many = Run(Threads);
+        EXPECT_EQ(Many.Warnings, One.Warnings) << Threads << " threads";
+        EXPECT_TRUE(Many.Saved == One.Saved) << Threads << " threads";
+    }
+}
+
 TEST(Crop, CutsTransparentBordersOrEmptiesTheFrame)
 {
     TGIFDocument Gif;
