@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+class TReader;
 class TStream;
 class TDesignSurface;
 class TDesignUndo;
@@ -215,6 +216,7 @@ public:
     TKeyEvent OnKeyDown;              // a key the designer is about to handle; Key 0 swallows it
 
     void Notification(TComponent *AComponent, TOperation Operation) override;
+    void ReadState(TReader &Reader) override;
 
 private:
     friend class TDesignSurface;
@@ -249,6 +251,7 @@ private:
     std::unique_ptr<TDesignerTools> FTools;
     std::unique_ptr<TComponent> FReference;
     TFormDesigner *FFormDesigner = nullptr;
+    bool FLoadingState = false; // LoadFromStream is reading a state into the form
 };
 
 // A design operation the designer refuses (bad clipboard text, unknown class...).

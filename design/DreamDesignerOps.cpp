@@ -47,12 +47,17 @@ void TDreamDesigner::LoadFromStream(TStream &Stream, TComponent *Ref)
         throw EDesignError("The designer has no form to load into");
     ClearSelection();
     FLastPasted.clear();
-    // The designer's settings are the user's options, not part of a frame: keep them.
-    TDreamDesigner Settings(nullptr);
-    CopyOwnProperties(this, &Settings);
     DestroyOwned(FForm, [this](TComponent *C) { return !IsDesignable(C); });
+    // The window takes the state's bounds once, not the reference's and each one read on the way.
+    struct TGeometryLock {
+        TCustomForm &Form;
+        explicit TGeometryLock(TCustomForm &F) : Form(F) { Form.LockWindowGeometry(); }
+        ~TGeometryLock() { Form.UnlockWindowGeometry(); }
+    } Lock(*FForm);
     if (Ref)
         CopyOwnProperties(Ref, FForm);
+    // The designer's settings are the user's options, not part of a frame (ReadState keeps them).
+    FLoadingState = true;
     try {
         SkipResourceHeader(Stream);
         TReader Reader(Stream);
@@ -64,15 +69,34 @@ void TDreamDesigner::LoadFromStream(TStream &Stream, TComponent *Ref)
         };
         Reader.ReadRootComponent(FForm);
     } catch (...) {
+        FLoadingState = false;
         DestroyOwned(FForm, [this](TComponent *C) { return C == this; });
+        throw;
+    }
+    FLoadingState = false;
+    // A designer in the stream that is not this one never stays.
+    DestroyOwned(FForm, [this](TComponent *C) { return C == this || !dynamic_cast<TDreamDesigner *>(C); });
+    if (FSurface)
+        FSurface->Invalidate();
+}
+
+// Read while the form loads a state: the state's record of this designer (one saved with other
+// settings) is read through, and the designer keeps the settings it had.
+void TDreamDesigner::ReadState(TReader &Reader)
+{
+    if (!FLoadingState) {
+        inherited::ReadState(Reader);
+        return;
+    }
+    TDreamDesigner Settings(nullptr);
+    CopyOwnProperties(this, &Settings);
+    try {
+        inherited::ReadState(Reader);
+    } catch (...) {
         CopyOwnProperties(&Settings, this);
         throw;
     }
-    // A designer in the stream that is not this one never stays.
-    DestroyOwned(FForm, [this](TComponent *C) { return C == this || !dynamic_cast<TDreamDesigner *>(C); });
     CopyOwnProperties(&Settings, this);
-    if (FSurface)
-        FSurface->Invalidate();
 }
 
 // ---- undo -------------------------------------------------------------------------------------------

@@ -302,6 +302,8 @@ protected:
     void ColorChanged() override;
     void FontChanged() override;
     void BoundsChanged() override;
+    // Puts the control's bounds on its widget (BoundsChanged and UpdateWidget).
+    virtual void ApplyWidgetGeometry();
     // Widgets' own parent chain follows the controls' one.
     virtual void ParentWidgetChanged();
     // Sends Msg to every child.

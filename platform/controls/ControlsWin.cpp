@@ -76,8 +76,7 @@ void TWinControl::UpdateWidget()
 {
     if (!FWidget)
         return;
-    const TRect G = WidgetGeometry();
-    FWidget->setGeometry(G.Left, G.Top, G.Width(), G.Height());
+    ApplyWidgetGeometry();
     FWidget->setEnabled(Enabled());
     ColorChanged();
     FontChanged();
@@ -312,8 +311,12 @@ void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 
 void TWinControl::BoundsChanged()
 {
-    if (!FWidget)
-        return;
+    if (FWidget)
+        ApplyWidgetGeometry();
+}
+
+void TWinControl::ApplyWidgetGeometry()
+{
     const TRect G = WidgetGeometry();
     FWidget->setGeometry(G.Left, G.Top, G.Width(), G.Height());
 }

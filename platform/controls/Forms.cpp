@@ -124,20 +124,31 @@ TRect TCustomForm::WidgetGeometry() const
     return Bounds(Left(), Top(), C.Width(), C.Height() + Menu);
 }
 
-void TCustomForm::UpdateWidget()
+// A window's Left and Top are where its frame stands, as WidgetGeometryChanged reads them back:
+// placing the client area there instead would move the window by its frame at every change.
+void TCustomForm::ApplyWidgetGeometry()
 {
-    inherited::UpdateWidget();
-    if (!Widget() || Parent())
+    if (Parent()) {
+        inherited::ApplyWidgetGeometry();
+        return;
+    }
+    if (FGeometryLock > 0)
         return;
     const TRect G = WidgetGeometry();
-    Widget()->move(G.Left, G.Top);
-    Widget()->resize(G.Width(), G.Height());
     if (Resizable(FBorderStyle)) {
         Widget()->setMinimumSize(0, 0);
         Widget()->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     } else {
         Widget()->setFixedSize(G.Width(), G.Height());
     }
+    Widget()->move(G.Left, G.Top);
+    Widget()->resize(G.Width(), G.Height());
+}
+
+void TCustomForm::UnlockWindowGeometry()
+{
+    if (FGeometryLock > 0 && --FGeometryLock == 0 && Widget())
+        ApplyWidgetGeometry();
 }
 
 void TCustomForm::WidgetGeometryChanged()
@@ -146,6 +157,9 @@ void TCustomForm::WidgetGeometryChanged()
         inherited::WidgetGeometryChanged();
         return;
     }
+    // The window still stands where it stood before the lock; the form's bounds are the new ones.
+    if (FGeometryLock > 0)
+        return;
     const QPoint Pos = Widget()->pos();
     const TRect M = FrameMargins();
     const int W = FClient->width() + M.Left + M.Right;

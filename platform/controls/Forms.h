@@ -82,6 +82,11 @@ public:
     void BringToFront();
     // The client area's image as it is now.
     void GetFormImage(TBitmap &Bitmap) { PaintTo(Bitmap); }
+    // While locked, the bounds of a form without parent change on the form alone and its window
+    // stays where it is; the window takes the form's bounds once, when the last lock ends. Loading
+    // a state passes through several bounds before it reaches the final ones.
+    void LockWindowGeometry() { ++FGeometryLock; }
+    void UnlockWindowGeometry();
 
     TDesignerHook *Designer() const { return FDesigner; }
     void SetDesigner(TDesignerHook *Value) { FDesigner = Value; }
@@ -111,7 +116,7 @@ protected:
     void VisibleChanged() override;
     void TextChanged(const String &Value) override;
     void ParentWidgetChanged() override;
-    void UpdateWidget() override;
+    void ApplyWidgetGeometry() override;
     virtual void DoClose(TCloseAction &Action);
     virtual void DoShow() { OnShow(this); }
     virtual void DoHide() { OnHide(this); }
@@ -136,6 +141,7 @@ private:
     TModalResult FModalResult = mrNone;
     bool FModal = false;
     bool FShownOnce = false;
+    int FGeometryLock = 0;
     TDesignerHook *FDesigner = nullptr;
 };
 

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QWidget>
+
 #include <memory>
 
 namespace {
@@ -158,6 +161,35 @@ TEST_F(BannerFormTest, LoadKeepsTheUsersDesignerSettings)
     EXPECT_EQ(Form->DreamDesigner->GridStepX(), 12);
 }
 
+TEST_F(BannerFormTest, NoCutOfAStateWithADesignerRecordChangesTheUsersDesignerSettings)
+{
+    TDreamDesigner &D = *Form->DreamDesigner;
+    D.SetGridStepX(4);
+    D.SetShowGrid(false);
+    D.InspectorOptions()->SetHideEvents(false);
+    D.PaletteOptions()->PredefinedPages()->Clear();
+    auto *L = new TLabel(Form.get());
+    L->SetName("Label1");
+    L->SetParent(Form.get());
+    const String State = SavedState(*Form);
+    ASSERT_NE(StateText(State).find("GridStepX = 4"), String::npos) << StateText(State);
+    D.SetGridStepX(12);
+    D.SetShowGrid(true);
+    D.InspectorOptions()->SetHideEvents(true);
+    D.PaletteOptions()->PredefinedPages()->Add("Standard");
+    for (size_t Size = 0; Size <= State.size(); ++Size) {
+        try {
+            LoadState(*Form, State.substr(0, Size));
+        } catch (const Exception &) {
+        }
+        ASSERT_EQ(D.GridStepX(), 12) << Size;
+        ASSERT_TRUE(D.ShowGrid()) << Size;
+        ASSERT_TRUE(D.InspectorOptions()->HideEvents()) << Size;
+        ASSERT_EQ(D.PaletteOptions()->PredefinedPages()->Text(), "Standard\r\n") << Size;
+    }
+    EXPECT_NE(Form->FindComponent("Label1"), nullptr);
+}
+
 TEST_F(BannerFormTest, LoadReadsStatesWithAndWithoutHeader)
 {
     auto *E = new TEdit(Form.get());
@@ -194,6 +226,36 @@ TEST_F(BannerFormTest, DamagedStateIsRefusedAndLeavesAnEmptyBanner)
         EXPECT_EQ(Form->Components(0), Form->DreamDesigner);
         EXPECT_EQ(BannerForm, nullptr) << "a failed load names no form";
     }
+}
+
+TEST_F(BannerFormTest, AShownFormsWindowStandsAtTheBoundsALoadLeavesWholeOrRefused)
+{
+    Form->SetBounds(50, 60, 300, 200);
+    Form->SetClientSize(728, 90);
+    auto *L = new TLabel(Form.get());
+    L->SetName("Label1");
+    L->SetParent(Form.get());
+    const String State = SavedState(*Form);
+    const TRect Saved = Form->BoundsRect();
+    Form->ClearBanner();
+    Form->SetBounds(213, 510, 496, 143);
+    Form->Show();
+    auto ExpectWindowAtBounds = [&](size_t Size) {
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Form->Widget()->pos(), QPoint(Form->Left(), Form->Top())) << Size;
+        EXPECT_EQ(Form->ClientWidget()->size(), QSize(Form->ClientWidth(), Form->ClientHeight())) << Size;
+    };
+    LoadState(*Form, State);
+    EXPECT_EQ(Form->BoundsRect(), Saved);
+    ExpectWindowAtBounds(State.size());
+    for (size_t Size = 0; Size < State.size(); ++Size) {
+        try {
+            LoadState(*Form, State.substr(0, Size));
+        } catch (const Exception &) {
+        }
+        ExpectWindowAtBounds(Size);
+    }
+    Form->Hide();
 }
 
 TEST_F(BannerFormTest, ClearBannerDestroysEverythingButTheDesigner)

@@ -135,6 +135,54 @@ TEST(ControlsForms, OuterAndClientSizeFollowTheBorderStyleAndMenu)
     EXPECT_EQ(F.ClientWidget()->height(), 355);
 }
 
+// A shown form's window: its frame stands at Left and Top and its client area has the client size,
+// and what the windowing system reports back leaves the bounds as they were set.
+void ExpectWindowAt(TForm &F, const TRect &Bounds)
+{
+    QCoreApplication::processEvents();
+    EXPECT_EQ(F.BoundsRect(), Bounds);
+    EXPECT_EQ(F.Widget()->pos(), QPoint(Bounds.Left, Bounds.Top));
+    EXPECT_EQ(F.ClientWidget()->size(), QSize(F.ClientWidth(), F.ClientHeight()));
+}
+
+TEST(ControlsForms, AShownWindowStandsAtTheFormsBoundsThroughEveryChange)
+{
+    for (TFormBorderStyle Style : {bsSizeable, bsDialog, bsNone}) {
+        SCOPED_TRACE(int(Style));
+        TForm F(nullptr);
+        F.SetBorderStyle(Style);
+        F.SetBounds(213, 510, 496, 143);
+        F.Show();
+        ExpectWindowAt(F, Bounds(213, 510, 496, 143));
+        for (const TRect &B : {Bounds(100, 80, 600, 200), Bounds(100, 80, 600, 200), Bounds(120, 90, 400, 150)}) {
+            F.SetBounds(B.Left, B.Top, B.Width(), B.Height());
+            ExpectWindowAt(F, B);
+        }
+    }
+}
+
+TEST(ControlsForms, ALockedWindowStaysUntilTheLastUnlockThenTakesTheBounds)
+{
+    TForm F(nullptr);
+    F.SetBounds(213, 510, 496, 143);
+    F.Show();
+    ExpectWindowAt(F, Bounds(213, 510, 496, 143));
+    F.LockWindowGeometry();
+    F.LockWindowGeometry();
+    F.SetBounds(10, 20, 300, 100);
+    F.SetClientSize(700, 90);
+    const TRect Final = F.BoundsRect();
+    F.UnlockWindowGeometry();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(F.Widget()->pos(), QPoint(213, 510));
+    EXPECT_EQ(F.BoundsRect(), Final) << "the window's own place does not flow back while locked";
+    F.UnlockWindowGeometry();
+    ExpectWindowAt(F, Final);
+    F.UnlockWindowGeometry(); // one unlock too many changes nothing
+    F.SetLeft(30);
+    ExpectWindowAt(F, Bounds(30, Final.Top, Final.Width(), Final.Height()));
+}
+
 TEST(ControlsForms, AlignAndAnchorsLayOutChildrenWhenTheFormResizes)
 {
     TForm F(nullptr);
