@@ -8,11 +8,8 @@
 #include "platform/controls/DialogsHandler.h"
 #include "script/Scripter.h"
 
-THeadlessBanner::THeadlessBanner(const std::function<void(TDCScripter &)> &BeforeForm)
-    : FScripter(std::make_unique<TDCScripter>(nullptr))
+THeadlessBanner::THeadlessBanner() : FScripter(std::make_unique<TDCScripter>(nullptr))
 {
-    if (BeforeForm)
-        BeforeForm(*FScripter);
     FForm = std::make_unique<TBannerForm>(nullptr);
     FFormRef = FForm.get();
     FGenerator = std::make_unique<TBannerGenerator>(*this);

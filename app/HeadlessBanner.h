@@ -16,10 +16,8 @@ class TBannerForm;
 
 class THeadlessBanner : public TGeneratorHost {
 public:
-    // Makes its own script host and banner form. BeforeForm, when given, is called with the
-    // scripter before the banner form (and with it the toolkit) is made: a host process started
-    // there gets ready meanwhile.
-    explicit THeadlessBanner(const std::function<void(TDCScripter &)> &BeforeForm = nullptr);
+    // Makes its own script host and banner form.
+    THeadlessBanner();
     ~THeadlessBanner() override;
 
     // As Open does after its dialog: reads the file, then shows the first frame with the place

@@ -150,17 +150,17 @@ bool RenderProject(const TRenderOptions &O)
         R.Result = OpenProjectFile(O.Project, R.Project, &R.Error);
         return R;
     });
-    THeadlessBanner Host([&O](TDCScripter &Scripter) {
-        Scripter.SetLanguage(O.Language);
-        Scripter.SetTimeLimit(ScriptSettings().TimeLimitSeconds * 1000);
-        Scripter.SetMemoryLimit(uint64_t(ScriptSettings().MemoryLimitMiB) << 20);
-        if (O.TimeLimit)
-            Scripter.SetTimeLimit(*O.TimeLimit);
-    });
+    THeadlessBanner Host;
+    TDCScripter &Scripter = Host.Scripter();
+    Scripter.SetLanguage(O.Language);
+    Scripter.SetTimeLimit(ScriptSettings().TimeLimitSeconds * 1000);
+    Scripter.SetMemoryLimit(uint64_t(ScriptSettings().MemoryLimitMiB) << 20);
+    if (O.TimeLimit)
+        Scripter.SetTimeLimit(*O.TimeLimit);
     // The script's host process starts once the toolkit has (the two would share the cores with
     // the font configuration and the project file being read), and gets ready while the first
     // frame is loaded.
-    Host.Scripter().StartHostEarly();
+    Scripter.StartHostEarly();
     TRead Read = Reading.get();
     String &Error = Read.Error;
     switch (Host.OpenRead(Read.Result, std::move(Read.Project), &Error)) {
